@@ -1,0 +1,52 @@
+// The meter display: an analogue VU meter face with needles, readouts and a
+// control strip, drawn with NanoVG in a fixed 1000 x 640 design space from the
+// display's own copy of the twelve parameter values.
+#ifndef TARNVU_TARNVU_UI_HPP
+#define TARNVU_TARNVU_UI_HPP
+
+#include "DistrhoUI.hpp"
+#include "MeterDefinitions.hpp"
+
+START_NAMESPACE_DISTRHO
+
+class TarnVUUI : public UI
+{
+public:
+    TarnVUUI();
+    ~TarnVUUI() override;
+
+protected:
+    void onNanoDisplay() override;
+    void parameterChanged(uint32_t index, float value) override;
+    // The kit insists on this with programs on; the display shows no program
+    // number (its preset box follows the parameter values instead).
+    void programLoaded(uint32_t index) override;
+
+private:
+    void drawBackground();
+    void drawHousing();
+    void drawMeterFace();
+    void drawScale();
+    void drawGlass();
+    void drawNeedles();
+    void drawPivot();
+    void drawReadouts();
+
+    // Every text goes through here, so each one sets the same five settings in
+    // the same order and leaves letter spacing at 0 for whatever follows.
+    void drawText(const char* face, float size, float spacing, int align, const Color& color,
+                  float x, float y, const char* text);
+
+    float fParams[tarnvu::kParamCount];
+    int32_t fDragIndex;
+    int32_t fHoverIndex;
+    int32_t fPresetIndex;
+    double fDragStartY;
+    float fDragStartValue;
+    uint32_t fLastClickTime;
+    int32_t fLastClickIndex;
+};
+
+END_NAMESPACE_DISTRHO
+
+#endif
