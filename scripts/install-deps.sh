@@ -19,6 +19,8 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64
   # locales for the session-restore tests
   locales
+  # applies our small fixes to a build-tree copy of the kit
+  patch
 )
 
 sudo_cmd=()
@@ -35,4 +37,21 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+# The session-restore tests load saved states under these locales (comma and
+# point decimal separators); generate the ones the system lacks.
+test_locales=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+available=$(locale -a | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+to_generate=()
+for l in "${test_locales[@]}"; do
+  wanted=$(echo "$l" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+  grep -qx "$wanted" <<<"$available" || to_generate+=("$l")
+done
+if [ "${#to_generate[@]}" -gt 0 ]; then
+  echo "Generating locales: ${to_generate[*]}"
+  for l in "${to_generate[@]}"; do
+    "${sudo_cmd[@]}" sed -i "s/^# *\(${l//./\\.} UTF-8\)$/\1/" /etc/locale.gen
+  done
+  "${sudo_cmd[@]}" locale-gen
 fi
