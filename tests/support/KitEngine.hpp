@@ -13,7 +13,14 @@ START_NAMESPACE_DISTRHO
 
 // Read access to the derived values and meter state for the unit tests.
 struct TarnVUPluginProbe {
-    const TarnVUPlugin& engine;
+    TarnVUPlugin& engine;
+
+    void initParameter(uint32_t index, Parameter& parameter) { engine.initParameter(index, parameter); }
+    void initProgramName(uint32_t index, String& name) { engine.initProgramName(index, name); }
+    void sampleRateChanged(double rate) { engine.sampleRateChanged(rate); }
+    float parameterValue(uint32_t index) const { return engine.getParameterValue(index); }
+    // The kit guards the program index itself; this reaches the engine's own rule.
+    void loadProgram(uint32_t index) { engine.loadProgram(index); }
 
     float omega() const { return engine.fOmega; }
     float meterGain() const { return engine.fMeterGain; }
@@ -43,7 +50,7 @@ public:
     PluginExporter& kit() { return *fExporter; }
     TarnVUPluginProbe probe() const
     {
-        return TarnVUPluginProbe { *static_cast<const TarnVUPlugin*>(fExporter->getInstancePointer()) };
+        return TarnVUPluginProbe { *static_cast<TarnVUPlugin*>(fExporter->getInstancePointer()) };
     }
 
     float get(uint32_t index) const { return fExporter->getParameterValue(index); }
