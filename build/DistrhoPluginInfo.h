@@ -15,7 +15,11 @@
 #define DISTRHO_PLUGIN_WANT_STATE      0
 #define DISTRHO_PLUGIN_WANT_MIDI_INPUT 0
 
-#define DISTRHO_PLUGIN_HAS_UI 0
+#define DISTRHO_PLUGIN_HAS_UI 1
+#define DISTRHO_UI_USE_NANOVG 1
+// The window is resizable (the display keeps the aspect); the kit makes it
+// fixed-size unless this is on.
+#define DISTRHO_UI_USER_RESIZABLE 1
 
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|Analyzer"
 

@@ -6,6 +6,7 @@
 
 #include "MeterDefinitions.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,27 @@ inline float needleAngle(float value)
         return kAngleAtStop;
     const float degrees = 114.0f * t - 57.0f;
     return degrees * kDegreesToRadians;
+}
+
+// The scale's centre and the needles' pivot, in design units.
+constexpr float kPivotX = 500.0f;
+constexpr float kPivotY = 440.0f;
+
+struct Point {
+    float x;
+    float y;
+};
+
+// The point at a radius from the pivot along an angle from straight up.
+inline Point pointOnScale(float radius, float angle)
+{
+    return { kPivotX + radius * std::sin(angle), kPivotY - radius * std::cos(angle) };
+}
+
+// NanoVG counts arc angles from the +x axis; the meter counts from straight up.
+inline float arcAngle(float angle)
+{
+    return angle - kHalfPi;
 }
 
 // Whether the second needle is drawn: only in "L | R" exactly.
