@@ -21,6 +21,9 @@ protected:
     // The kit insists on this with programs on; the display shows no program
     // number (its preset box follows the parameter values instead).
     void programLoaded(uint32_t index) override;
+    bool onMouse(const MouseEvent& ev) override;
+    bool onMotion(const MotionEvent& ev) override;
+    bool onScroll(const ScrollEvent& ev) override;
 
 private:
     void drawBackground();
@@ -31,6 +34,22 @@ private:
     void drawNeedles();
     void drawPivot();
     void drawReadouts();
+    void drawPresetSelector();
+    void drawControlStrip();
+    void drawKnob(float x, float y, float value, int id);
+    void drawCalButton(float x, float y);
+    void drawPeakLed(float x, float y, bool lit);
+
+    // Row of the preset table that the current settings match, -1 for none.
+    int32_t findPreset() const;
+
+    void pressKnob(int32_t knob, uint32_t time, double y);
+    void pressEnumerated(int32_t id, uint32_t time);
+    void pressChevron(int32_t id, uint32_t time);
+    void endDrag();
+    void rememberPress(int32_t id, uint32_t time);
+    // One whole edit of one parameter: begin, value, end.
+    void sendEdit(uint32_t index, float value);
 
     // Every text goes through here, so each one sets the same five settings in
     // the same order and leaves letter spacing at 0 for whatever follows.
