@@ -1,0 +1,28 @@
+#include "WineRun.hpp"
+
+#include <algorithm>
+
+namespace tarnvu::testing {
+
+namespace {
+// Generous: a cold wine start on a loaded machine takes seconds, a hang forever.
+constexpr const char* kLimitSeconds = "180";
+constexpr const char* kKillAfterSeconds = "10";
+} // namespace
+
+ChildResult runUnderWine(const std::filesystem::path& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = { "timeout", "-k", kKillAfterSeconds, kLimitSeconds, TARNVU_WINE64,
+                                      program.string() };
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runChild(argv);
+}
+
+std::string windowsPath(const std::filesystem::path& path)
+{
+    std::string text = "Z:" + std::filesystem::absolute(path).lexically_normal().string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+} // namespace tarnvu::testing
