@@ -104,6 +104,13 @@ constexpr float kVuBlankAtOrBelow = -39.0f;
 constexpr float kTruePeakBlankAtOrBelow = -89.0f;
 constexpr float kTruePeakOverAbove = -0.1f;
 
+// Readings far beyond any meter's range would not fit the readout's buffer;
+// snprintf cuts them, which is the intended outcome, not a slip.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
+
 // The VU readout. The two-channel form follows the unclamped rounded mode;
 // numbers or dashes are decided by VU alone. Cut to the buffer like snprintf.
 inline void formatVuReadout(char* buffer, size_t size, float mode, float vu, float vuR)
@@ -127,6 +134,10 @@ inline void formatTruePeakReadout(char* buffer, size_t size, float truePeak)
     else
         std::snprintf(buffer, size, "TRUE PEAK  --");
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 constexpr Rgb kReadoutInk = { 120, 98, 58 };
 constexpr Rgb kReadoutOver = { 168, 32, 36 };
