@@ -1,5 +1,6 @@
 #include "PerFrameReporter.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarnvu_bench {
@@ -37,10 +38,7 @@ void PerFrameReporter::describeSubject(const std::string& benchmarkName, const s
                                        uint32_t blockSize)
 {
     fDescriptions[benchmarkName] = Description { column, blockSize, false };
-    bool known = false;
-    for (const std::string& existing : fSubjectColumns)
-        known = known || existing == column;
-    if (!known)
+    if (std::find(fSubjectColumns.begin(), fSubjectColumns.end(), column) == fSubjectColumns.end())
         fSubjectColumns.push_back(column);
 }
 
