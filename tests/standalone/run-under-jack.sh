@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The standalone program as a user runs it: under a JACK server of its own
+# (dummy backend, no realtime) with a private X server for its window.
+# Usage: run-under-jack.sh SCENARIO STANDALONE [LOOPBACK_CHECK]
+#   loopback      the loopback check drives it through its ports, then
+#                 SIGTERM must end it cleanly
+#   server-stops  the JACK server goes away under it: it must end by itself
+set -uo pipefail
+
+usage="usage: run-under-jack.sh loopback|server-stops STANDALONE [LOOPBACK_CHECK]"
+scenario=${1:?$usage}
+standalone=${2:?$usage}
+check=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=test-servers.sh
+source "$here/test-servers.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-standalone-jack.XXXXXX")
+STANDALONE_PID=
+JACKD_PID=
+XVFB_PID=
+
+cleanup() {
+  local status=$?
+  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
+  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
+  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
+  if [ "$status" -ne 0 ]; then
+    for log in standalone jackd; do
+      [ -s "$work/$log.log" ] && { echo "--- $log output:"; cat "$work/$log.log"; }
+    done
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+# Waits for the standalone program to end by itself; it must end with status 0.
+expect_clean_end() {
+  local why=$1
+  wait_for_exit "$STANDALONE_PID"
+  [ "$EXIT_STATUS" = timeout ] && fail "the standalone program did not end $why"
+  STANDALONE_PID=
+  [ "$EXIT_STATUS" -eq 0 ] || fail "the standalone program ended $why with status $EXIT_STATUS"
+  echo "the standalone program ended cleanly $why"
+}
+
+run_loopback() {
+  [ -n "$check" ] || fail "$usage"
+  timeout 300 "$check"
+  local check_status=$?
+  [ "$check_status" -eq 124 ] && fail "the loopback check did not finish"
+  [ "$check_status" -eq 0 ] || fail "the loopback check failed"
+
+  kill -0 "$STANDALONE_PID" 2>/dev/null || fail "the standalone program ended during the run"
+  kill -TERM "$STANDALONE_PID"
+  expect_clean_end "on SIGTERM"
+}
+
+run_server_stops() {
+  stop_process "$JACKD_PID"
+  JACKD_PID=
+  expect_clean_end "after its JACK server stopped"
+}
+
+case $scenario in
+  loopback | server-stops) ;;
+  *) fail "$usage" ;;
+esac
+
+start_xvfb "$work"
+start_jackd "$work"
+echo "JACK server \"$JACK_DEFAULT_SERVER\", display $DISPLAY"
+
+"$standalone" >"$work/standalone.log" 2>&1 </dev/null &
+STANDALONE_PID=$!
+# The kit registers the MIDI input last, after all audio ports.
+wait_for_port "TARN VU:events-in" "$STANDALONE_PID" ||
+  fail "the standalone program registered no ports on the JACK server"
+
+case $scenario in
+  loopback) run_loopback ;;
+  server-stops) run_server_stops ;;
+esac

@@ -1,0 +1,92 @@
+# Private servers for one test run, sourced by the standalone test scripts.
+# Each run gets its own X display and its own JACK server name, so runs can go
+# in parallel. Every wait is bounded: a server that does not come up fails the
+# test instead of hanging it.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Ends one process we started: TERM, up to 10 s to go, then KILL.
+stop_process() {
+  local pid=$1
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill -TERM "$pid" 2>/dev/null
+  local deadline=$((SECONDS + 10))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+# Starts Xvfb on a display number that the server itself picks as free, and
+# exports DISPLAY. Sets XVFB_PID.
+start_xvfb() {
+  local work=$1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if [ -s "$work/display" ]; then
+      DISPLAY=":$(head -n1 "$work/display")"
+      export DISPLAY
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$work/xvfb.log" >&2
+  fail "Xvfb did not start"
+}
+
+# Starts jackd with the dummy backend under a unique server name and waits
+# until it answers. Exports JACK_DEFAULT_SERVER for every client started
+# after it; no client may start a server of its own. Sets JACKD_PID.
+start_jackd() {
+  local work=$1
+  JACK_DEFAULT_SERVER="tarnvu-test-$$-$RANDOM"
+  JACK_NO_START_SERVER=1
+  export JACK_DEFAULT_SERVER JACK_NO_START_SERVER
+  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+  JACKD_PID=$!
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    jack_lsp >/dev/null 2>&1 && return 0
+    kill -0 "$JACKD_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/jackd.log" >&2
+  fail "jackd (server $JACK_DEFAULT_SERVER) did not answer"
+}
+
+# Waits up to 30 s until the JACK graph lists a port, while the process that
+# should register it is still alive.
+wait_for_port() {
+  local port=$1 owner_pid=$2
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    jack_lsp 2>/dev/null | grep -qxF "$port" && return 0
+    kill -0 "$owner_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 20 s for a process to end by itself. Sets EXIT_STATUS to its
+# exit status, or to "timeout" when it is still running.
+wait_for_exit() {
+  local pid=$1
+  local deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      if wait "$pid"; then EXIT_STATUS=0; else EXIT_STATUS=$?; fi
+      return 0
+    fi
+    sleep 0.1
+  done
+  EXIT_STATUS=timeout
+}
