@@ -11,6 +11,8 @@ packages=(
   jackd2 libjack-jackd2-dev
   # a headless display with software OpenGL, and tools to drive and capture windows
   xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri
+  # reads the texts of the meter's window back from screenshots in the window tests
+  tesseract-ocr tesseract-ocr-eng
   # the embedded fonts and the tool that cuts them
   fonts-liberation2 python3 python3-fonttools
   # the true-peak reference for the benchmark
