@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every benchmark program (tarnvu-bench-*) in Release and runs each one;
 # the engine's program closes with its cost per stereo frame and its speed-up
-# over libebur128. Options are passed on to every program, for example
+# over libebur128; last, the standalone program's CPU use with the needles at rest
+# and moving is measured. Options are passed on to every program, for example
 #   scripts/run-benchmarks.sh --benchmark_repetitions=5
 # The build goes to out-benchmarks/ (override with BUILD_DIR=...).
 set -euo pipefail
@@ -24,3 +25,8 @@ for program in "${programs[@]}"; do
   echo "=== $program"
   "$build/bench/$program" "$@"
 done
+
+echo
+echo "=== standalone CPU use"
+cmake --build "$build" -j "$(nproc)" --target TARNVU-jack
+bash bench/standalone-cpu.sh "$build/bin/TARNVU-standalone"

@@ -152,6 +152,11 @@ bool KitDisplay::resize(const uint32_t newWidth, const uint32_t newHeight)
     return false;
 }
 
+void KitDisplay::idle()
+{
+    fImpl->idle();
+}
+
 Picture KitDisplay::capture()
 {
     fImpl->idle();

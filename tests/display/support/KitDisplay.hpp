@@ -45,6 +45,10 @@ public:
     // waits until the kit has taken the new size.
     bool resize(uint32_t width, uint32_t height);
 
+    // One turn of the kit's event loop, as a host's idle tick gives it: a
+    // pending repaint is drawn and presented before it returns.
+    void idle();
+
     // Lets the kit redraw until the window content is stable, then reads it.
     Picture capture();
 
