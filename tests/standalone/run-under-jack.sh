@@ -24,6 +24,7 @@ cleanup() {
   local status=$?
   [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
   [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
+  remove_jack_leftovers
   [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
   if [ "$status" -ne 0 ]; then
     for log in standalone jackd; do

@@ -63,6 +63,13 @@ start_jackd() {
   fail "jackd (server $JACK_DEFAULT_SERVER) did not answer"
 }
 
+# Removes what a stopped server leaves in shared memory under its name: a
+# client still attached when the server went away keeps its semaphore there.
+remove_jack_leftovers() {
+  [ -n "${JACK_DEFAULT_SERVER:-}" ] || return 0
+  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
+}
+
 # Waits up to 30 s until the JACK graph lists a port, while the process that
 # should register it is still alive.
 wait_for_port() {
