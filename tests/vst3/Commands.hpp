@@ -24,5 +24,8 @@ int runModuleChecks(const Arguments& arguments);
 int runHostileStateChecks(const Arguments& arguments);
 int runSaveState(const Arguments& arguments);
 int runLoadState(const Arguments& arguments);
+#ifdef TARNVU_VST3_HOST_EDITOR
+int runEditorChecks(const Arguments& arguments);
+#endif
 
 #endif

@@ -21,6 +21,11 @@ const HostCommand kCommands[] = {
       "sets parameters by title (plain values) and writes the component state", runSaveState },
     { "load-state", "<bundle> <in-file>",
       "restores a state into a fresh instance and prints title=value and program=n", runLoadState },
+#ifdef TARNVU_VST3_HOST_EDITOR
+    { "editor", "<bundle>",
+      "opens the editor in a host window (X11), resizes it and checks that its edits reach the host",
+      runEditorChecks },
+#endif
 };
 
 void printUsage()
