@@ -9,7 +9,12 @@
 # Run with -DHOST=... -DBUNDLE=... -DWORK_DIR=... -DEARLIER_STATE=...
 cmake_minimum_required(VERSION 3.16)
 
-set(locales C en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+# Locale names as the host's C library knows them; -DLOCALES=... gives another
+# platform's names (Windows calls them German_Germany.1252 and the like).
+if(NOT DEFINED LOCALES)
+  set(LOCALES C en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+endif()
+set(locales ${LOCALES})
 
 set(rows awkward thirds extremes tiny)
 
@@ -75,8 +80,8 @@ endfunction()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
+list(GET locales 0 first_locale)
 foreach(row IN LISTS rows)
-  list(GET locales 0 first_locale)
   set(first_file ${WORK_DIR}/${row}-${first_locale}.vststate)
   foreach(save_locale IN LISTS locales)
     set(state_file ${WORK_DIR}/${row}-${save_locale}.vststate)
@@ -100,7 +105,7 @@ endforeach()
 foreach(load_locale IN LISTS locales)
   check_restore(${EARLIER_STATE} ${load_locale} "${${earlier_row}_expected}" "the earlier build's state")
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EARLIER_STATE} ${WORK_DIR}/${earlier_row}-C.vststate
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EARLIER_STATE} ${WORK_DIR}/${earlier_row}-${first_locale}.vststate
   RESULT_VARIABLE differs)
 if(differs)
   list(APPEND failures "the ${earlier_row} row saved now differs from the same row saved by the earlier build")
