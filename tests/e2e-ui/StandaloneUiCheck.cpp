@@ -25,7 +25,7 @@ constexpr double kReadingToleranceVu = 0.15;
 // Bounds on how often a result is looked at again while the window's event
 // loop and the audio catch up with an action; never part of a verdict.
 constexpr int kLevelTries = 12;
-constexpr int kPictureTries = 30;
+constexpr int kPictureTries = 60;
 
 int gPassed = 0;
 int gFailed = 0;
@@ -84,6 +84,34 @@ double readingOf(const std::string& text)
     return end == text.c_str() + start ? std::nan("") : value;
 }
 
+bool near(const Rgb& p, const Rgb& colour, int tolerance)
+{
+    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance
+        && std::abs(p.b - colour.b) <= tolerance;
+}
+
+struct Highlight {
+    const char* control;
+    Spot centre;
+    double innerRadius;
+    double outerRadius;
+    Rgb colour;
+};
+
+// Pixels of the highlight colour in the ring band around a control.
+int highlightPixels(const Screenshot& shot, const Highlight& h)
+{
+    int count = 0;
+    for (int y = static_cast<int>(h.centre.y - h.outerRadius); y <= h.centre.y + h.outerRadius; ++y)
+        for (int x = static_cast<int>(h.centre.x - h.outerRadius); x <= h.centre.x + h.outerRadius; ++x) {
+            const double r = std::hypot(x - h.centre.x, y - h.centre.y);
+            if (r >= h.innerRadius && r <= h.outerRadius && x >= 0 && y >= 0 && x < shot.width
+                && y < shot.height && near(shot.at(x, y), h.colour, 30))
+                ++count;
+        }
+    return count;
+}
+
 class Check
 {
 public:
@@ -104,8 +132,26 @@ public:
         return std::nan("");
     }
 
+    // Waits until the window has handled everything sent to it so far: the
+    // window handles its events in order, so once a later hover shows, every
+    // earlier press, drag and wheel step has reached the meter.
+    bool caughtUp()
+    {
+        const Highlight lamp = { "PEAK lamp", { 498, 556 }, 14, 18, { 196, 176, 132 } };
+        fUser.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+        const bool away = pictureShows("barrier", [&](const Screenshot& s) { return highlightPixels(s, lamp) == 0; });
+        fUser.pointTo(lamp.centre.x, lamp.centre.y);
+        const bool over = pictureShows("barrier", [&](const Screenshot& s) { return highlightPixels(s, lamp) >= 40; });
+        fUser.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+        return away && over;
+    }
+
     void expectLevel(double expected, const std::string& what)
     {
+        if (!caughtUp()) {
+            check(false, what + ": the window did not catch up with the pointer");
+            return;
+        }
         const double level = settledLevel();
         check(std::fabs(level - expected) <= kLevelToleranceDb, what + ": the tone comes back at " + dB(level)
                                                                     + ", expected " + dB(expected));
@@ -151,34 +197,6 @@ private:
     ToneLoop& fLoop;
     UserSession& fUser;
 };
-
-bool near(const Rgb& p, const Rgb& colour, int tolerance)
-{
-    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance
-        && std::abs(p.b - colour.b) <= tolerance;
-}
-
-struct Highlight {
-    const char* control;
-    Spot centre;
-    double innerRadius;
-    double outerRadius;
-    Rgb colour;
-};
-
-// Pixels of the highlight colour in the ring band around a control.
-int highlightPixels(const Screenshot& shot, const Highlight& h)
-{
-    int count = 0;
-    for (int y = static_cast<int>(h.centre.y - h.outerRadius); y <= h.centre.y + h.outerRadius; ++y)
-        for (int x = static_cast<int>(h.centre.x - h.outerRadius); x <= h.centre.x + h.outerRadius; ++x) {
-            const double r = std::hypot(x - h.centre.x, y - h.centre.y);
-            if (r >= h.innerRadius && r <= h.outerRadius && x >= 0 && y >= 0 && x < shot.width
-                && y < shot.height && near(shot.at(x, y), h.colour, 30))
-                ++count;
-        }
-    return count;
-}
 
 void hoverHighlights(UserSession& user, Check& c)
 {
