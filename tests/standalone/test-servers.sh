@@ -46,21 +46,36 @@ start_xvfb() {
 # Starts jackd with the dummy backend under a unique server name and waits
 # until it answers. Exports JACK_DEFAULT_SERVER for every client started
 # after it; no client may start a server of its own. Sets JACKD_PID.
+# JACK allows only 8 servers on a machine at once: when parallel runs hold
+# them all, this waits (up to 3 minutes) for one of them to end.
 start_jackd() {
   local work=$1
   JACK_DEFAULT_SERVER="tarnvu-test-$$-$RANDOM"
   JACK_NO_START_SERVER=1
   export JACK_DEFAULT_SERVER JACK_NO_START_SERVER
-  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-  JACKD_PID=$!
-  local deadline=$((SECONDS + 30))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    jack_lsp >/dev/null 2>&1 && return 0
-    kill -0 "$JACKD_PID" 2>/dev/null || break
-    sleep 0.1
+  local slot_deadline=$((SECONDS + 180))
+  while :; do
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+    JACKD_PID=$!
+    jackd_answers && return 0
+    stop_process "$JACKD_PID"
+    grep -q "Too many servers already active" "$work/jackd.log" && [ "$SECONDS" -lt "$slot_deadline" ] || break
+    sleep 1
   done
   cat "$work/jackd.log" >&2
   fail "jackd (server $JACK_DEFAULT_SERVER) did not answer"
+}
+
+# Waits up to 30 s for the server just started to answer a client; fails at
+# once when jackd has ended.
+jackd_answers() {
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    jack_lsp >/dev/null 2>&1 && return 0
+    kill -0 "$JACKD_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 # Removes what a stopped server leaves in shared memory under its name: a
