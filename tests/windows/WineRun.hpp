@@ -1,6 +1,6 @@
 // Running the Windows builds under wine, in the prefix the test environment
-// names (see wine-prefix.sh), bounded so that a program that never ends fails
-// its test instead of holding up the run.
+// names (see wine-prefix.sh), without any sound device, bounded so that a
+// program that never ends fails its test instead of holding up the run.
 #ifndef TARNVU_TESTS_WINE_RUN_HPP
 #define TARNVU_TESTS_WINE_RUN_HPP
 

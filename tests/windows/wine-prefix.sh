@@ -7,7 +7,7 @@
 set -euo pipefail
 
 : "${WINEPREFIX:?}" "${WINE64:?}" "${WINESERVER:?}"
-ready_mark=$WINEPREFIX/.tarnvu-prefix-ready
+ready_mark=$WINEPREFIX/.tarnvu-prefix-made
 log=$WINEPREFIX.log
 
 # Quietly, into the log: wine's service processes keep the standard streams of
@@ -22,9 +22,6 @@ case "${1:-}" in
     if [ ! -f "$ready_mark" ]; then
       rm -rf "$WINEPREFIX"
       quietly "$WINE64" wineboot --init
-      # No audio driver: the standalone must meet no sound device under wine,
-      # also on a machine that has one.
-      quietly "$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f
       quietly "$WINESERVER" --wait
       touch "$ready_mark"
     fi
