@@ -10,8 +10,8 @@ using namespace tarnvu;
 
 namespace {
 
-// Samples beyond +60 dBFS, infinities and NaNs meter as +60 dBFS (NaN as
-// -60 dBFS full-scale, which rectifies the same): the readings stay finite and
+// Samples beyond +60 dBFS, infinities and NaNs meter as a +60 dBFS sample (a
+// NaN as its negative, which rectifies the same): the readings stay finite and
 // come back within their ballistics once the signal is sane again. The audio
 // itself passes untouched.
 constexpr float kMeterCeiling = 1000.0f;
