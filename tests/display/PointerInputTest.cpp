@@ -3,6 +3,7 @@
 // end-edit that reaches the kit is recorded and checked in order.
 #include "EditRecordingDisplay.hpp"
 #include "XvfbServer.hpp"
+#include "../support/ControlSpots.hpp"
 
 #include "MeterDefinitions.hpp"
 
@@ -38,22 +39,8 @@ using DISTRHO::SentEdit;
 using DISTRHO::valueSent;
 
 using Edits = std::vector<SentEdit>;
+using namespace tarnvu_test;
 
-// Window pixels of the controls at the start size, 1000 x 640 (one pixel per
-// design unit).
-struct Spot {
-    double x;
-    double y;
-};
-constexpr Spot kInputKnob = { 664, 556 };
-constexpr Spot kOutputKnob = { 830, 556 };
-constexpr Spot kResponseKnob = { 336, 556 };
-constexpr Spot kCalButton = { 151, 556 };
-constexpr Spot kPeakLed = { 498, 556 };
-constexpr Spot kModeButton = { 132, 416 };
-constexpr Spot kPreviousChevron = { 404, 60 };
-constexpr Spot kNextChevron = { 596, 60 };
-constexpr Spot kNowhere = { 500, 300 };
 
 // One whole edit, as a click or a wheel step sends it.
 Edits wholeEdit(uint32_t index, float value)

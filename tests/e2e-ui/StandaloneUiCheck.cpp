@@ -5,6 +5,7 @@
 // status 0 only when every check holds.
 #include "ToneLoop.hpp"
 #include "UserSession.hpp"
+#include "../support/ControlSpots.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using namespace tarnvu_test;
 
 const char* const kMeter = "TARN VU";
 
@@ -44,18 +47,6 @@ std::string dB(double value)
     return text;
 }
 
-struct Spot {
-    double x;
-    double y;
-};
-
-// Window pixels at the start size 1000 x 640: one pixel per design unit.
-constexpr Spot kInputKnob = { 664, 556 };
-constexpr Spot kOutputKnob = { 830, 556 };
-constexpr Spot kCalButton = { 151, 556 };
-constexpr Spot kPreviousChevron = { 404, 60 };
-constexpr Spot kNextChevron = { 596, 60 };
-constexpr Spot kEmptyPlace = { 500, 300 };
 
 constexpr Region kCalTitle = { 71, 487, 160, 26 };
 constexpr Region kVuReadout = { 90, 426, 200, 24 };
@@ -138,11 +129,11 @@ public:
     bool caughtUp()
     {
         const Highlight lamp = { "PEAK lamp", { 498, 556 }, 14, 18, { 196, 176, 132 } };
-        fUser.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+        fUser.pointTo(kNowhere.x, kNowhere.y);
         const bool away = pictureShows("barrier", [&](const Screenshot& s) { return highlightPixels(s, lamp) == 0; });
         fUser.pointTo(lamp.centre.x, lamp.centre.y);
         const bool over = pictureShows("barrier", [&](const Screenshot& s) { return highlightPixels(s, lamp) >= 40; });
-        fUser.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+        fUser.pointTo(kNowhere.x, kNowhere.y);
         return away && over;
     }
 
@@ -207,7 +198,7 @@ void hoverHighlights(UserSession& user, Check& c)
         { "PEAK lamp", { 498, 556 }, 14, 18, { 196, 176, 132 } },
     };
     for (const Highlight& h : cases) {
-        user.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+        user.pointTo(kNowhere.x, kNowhere.y);
         const bool plain = c.pictureShows("away", [&](const Screenshot& s) { return highlightPixels(s, h) == 0; });
         user.pointTo(h.centre.x, h.centre.y);
         int lit = 0;
@@ -218,7 +209,7 @@ void hoverHighlights(UserSession& user, Check& c)
         check(plain && shown, std::string("hovering lights the ring of the ") + h.control + " (" + std::to_string(lit)
                                   + " lit pixels)");
     }
-    user.pointTo(kEmptyPlace.x, kEmptyPlace.y);
+    user.pointTo(kNowhere.x, kNowhere.y);
 }
 
 void wheelOverInput(UserSession& user, Check& c)
