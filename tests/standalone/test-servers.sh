@@ -1,7 +1,8 @@
 # Private servers for one test run, sourced by the standalone test scripts.
-# Each run gets its own X display and its own JACK server name, so runs can go
-# in parallel. Every wait is bounded: a server that does not come up fails the
-# test instead of hanging it.
+# Each run gets its own X display and its own JACK server name. JACK clients'
+# sockets are named without the server, so the tests that run clients hold one
+# CTest lock and never run side by side. Every wait is bounded: a server that
+# does not come up fails the test instead of hanging it.
 
 fail() {
   echo "FAIL: $*" >&2
