@@ -7,25 +7,21 @@ set -uo pipefail
 
 standalone=${1:?usage: run-standalone-ui.sh STANDALONE CHECK}
 check=${2:?usage: run-standalone-ui.sh STANDALONE CHECK}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../standalone/test-servers.sh
+source "$here/../standalone/test-servers.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-ui-e2e.XXXXXX")
-pids=()
+STANDALONE_PID=
+JACKD_PID=
+XVFB_PID=
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Ends the processes we started, newest first: TERM, up to 10 s, then KILL.
 cleanup() {
   local status=$?
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    local pid=${pids[i]}
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
+  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
+  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
+  remove_jack_leftovers
   if [ "$status" -ne 0 ]; then
     for log in xvfb jackd standalone; do
       [ -s "$work/$log.log" ] && { echo "--- $log output:"; tail -n 40 "$work/$log.log"; }
@@ -36,23 +32,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The X server picks a free display number itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-export JACK_DEFAULT_SERVER="tarnvu-ui-e2e-$$-$RANDOM"
-export JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
-
+start_xvfb "$work"
+start_jackd "$work"
 "$standalone" >"$work/standalone.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do jack_lsp 2>/dev/null | grep -qxF "TARN VU:audio_out_2" && break; sleep 0.1; done
-jack_lsp 2>/dev/null | grep -qxF "TARN VU:audio_out_2" || fail "the standalone registered no ports"
+STANDALONE_PID=$!
+wait_for_port "TARN VU:audio_out_2" "$STANDALONE_PID" || fail "the standalone registered no ports"
 
 timeout 600 "$check" "$work"
