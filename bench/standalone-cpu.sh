@@ -13,22 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/standalone/test-servers.sh
 source "$here/../tests/standalone/test-servers.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-bench-standalone.XXXXXX")
-STANDALONE_PID=
-METRO_PID=
-JACKD_PID=
-XVFB_PID=
-
-cleanup() {
-  local status=$?
-  [ -n "$METRO_PID" ] && stop_process "$METRO_PID"
-  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
-  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
-  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+begin_run tarnvu-bench-standalone
 
 ticks_per_second=$(getconf CLK_TCK)
 

@@ -13,26 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../standalone/test-servers.sh
 source "$here/../standalone/test-servers.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-display-window.XXXXXX")
-STANDALONE_PID=
-TONE_PID=
-JACKD_PID=
-XVFB_PID=
-
-cleanup() {
-  local status=$?
-  [ -n "$TONE_PID" ] && stop_process "$TONE_PID"
-  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
-  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
-  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
-  if [ "$status" -ne 0 ] && [ -s "$work/standalone.log" ]; then
-    echo "--- standalone output:"
-    cat "$work/standalone.log"
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+begin_run tarnvu-display-window
 
 passed=0
 failed=0

@@ -11,26 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../standalone/test-servers.sh
 source "$here/../standalone/test-servers.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-ui-e2e.XXXXXX")
-STANDALONE_PID=
-JACKD_PID=
-XVFB_PID=
-
-cleanup() {
-  local status=$?
-  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
-  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
-  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
-  remove_jack_leftovers
-  if [ "$status" -ne 0 ]; then
-    for log in xvfb jackd standalone; do
-      [ -s "$work/$log.log" ] && { echo "--- $log output:"; tail -n 40 "$work/$log.log"; }
-    done
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+begin_run tarnvu-ui-e2e
 
 start_xvfb "$work"
 start_jackd "$work"

@@ -15,33 +15,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=test-servers.sh
 source "$here/test-servers.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvu-standalone-jack.XXXXXX")
-STANDALONE_PID=
-JACKD_PID=
-XVFB_PID=
-
-cleanup() {
-  local status=$?
-  [ -n "$STANDALONE_PID" ] && stop_process "$STANDALONE_PID"
-  [ -n "$JACKD_PID" ] && stop_process "$JACKD_PID"
-  remove_jack_leftovers
-  [ -n "$XVFB_PID" ] && stop_process "$XVFB_PID"
-  if [ "$status" -ne 0 ]; then
-    for log in standalone jackd; do
-      [ -s "$work/$log.log" ] && { echo "--- $log output:"; cat "$work/$log.log"; }
-    done
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+begin_run tarnvu-standalone-jack
 
 # Waits for the standalone program to end by itself; it must end with status 0.
 expect_clean_end() {
   local why=$1
   wait_for_exit "$STANDALONE_PID"
   [ "$EXIT_STATUS" = timeout ] && fail "the standalone program did not end $why"
-  STANDALONE_PID=
   [ "$EXIT_STATUS" -eq 0 ] || fail "the standalone program ended $why with status $EXIT_STATUS"
   echo "the standalone program ended cleanly $why"
 }
@@ -60,7 +40,6 @@ run_loopback() {
 
 run_server_stops() {
   stop_process "$JACKD_PID"
-  JACKD_PID=
   expect_clean_end "after its JACK server stopped"
 }
 

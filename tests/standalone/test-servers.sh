@@ -9,6 +9,30 @@ fail() {
   exit 1
 }
 
+# Makes the run's work folder ($work) and arranges that, however the script
+# ends, every process it left running in the background ends (newest first,
+# so programs go before their servers), the JACK server's leftovers go, and
+# on a failure the logs in the folder are printed.
+begin_run() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  trap end_run EXIT
+}
+
+end_run() {
+  local status=$? pid log
+  for pid in $(jobs -p | tac); do
+    stop_process "$pid"
+  done
+  remove_jack_leftovers
+  if [ "$status" -ne 0 ]; then
+    for log in "$work"/*.log; do
+      [ -s "$log" ] && { echo "--- $(basename "$log" .log) output:"; tail -n 80 "$log"; }
+    done
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+
 # Ends one process we started: TERM, up to 10 s to go, then KILL.
 stop_process() {
   local pid=$1
