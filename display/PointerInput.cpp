@@ -63,18 +63,27 @@ bool TarnVUUI::onScroll(const ScrollEvent& ev)
         return false;
 
     // A running drag keeps its own start: its next movement sets the value again.
+    // On the knob being dragged the step joins the drag's open edit, since hosts
+    // group automation and undo by begin/end pairs and one may not nest in another.
     const uint32_t index = static_cast<uint32_t>(knob);
-    editParameter(index, true);
+    const bool insideDrag = knob == fDragIndex;
+    if (!insideDrag)
+        editParameter(index, true);
     const float value = wheelValue(knob, fParams[index], ev.delta.getY());
     fParams[index] = value;
     setParameterValue(index, value);
-    editParameter(index, false);
+    if (!insideDrag)
+        editParameter(index, false);
     repaint();
     return true;
 }
 
 void TarnVUUI::pressKnob(const int32_t knob, const uint32_t time, const double y)
 {
+    // A drag still open here lost its release (to another window, say): close
+    // its edit before anything else opens one.
+    endDrag();
+
     const bool doublePress = isDoublePress(fLastClickIndex, fLastClickTime, knob, time);
     rememberPress(knob, time);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -382,15 +383,106 @@ TEST(PointerInput, WheelAwayFromTheKnobsIsLeftAlone)
     EXPECT_EQ(d.sent(), Edits());
 }
 
-TEST(PointerInput, WheelDuringADragLeavesTheDragItsOwnStart)
+// Hosts group automation writing and undo steps by begin/end pairs: every
+// value must lie inside an open edit of its parameter, no edit may open twice,
+// and every edit that opens closes exactly once.
+testing::AssertionResult editsPaired(const Edits& edits)
 {
-    EditRecordingDisplay d;
-    d.press(kInputKnob.x, kInputKnob.y, 100);
-    d.scroll(kInputKnob.x, kInputKnob.y, 1);
-    d.move(kInputKnob.x, kInputKnob.y - 55);
-    d.release(kInputKnob.x, kInputKnob.y - 55, 200);
-    EXPECT_EQ(d.sent(), Edits({ beginEdit(kParamInput) }) + wholeEdit(kParamInput, 0.5f)
-                            + Edits({ valueSent(kParamInput, 12.0f), endEdit(kParamInput) }));
+    std::vector<uint32_t> open;
+    const auto isOpen = [&open](uint32_t index) {
+        return std::find(open.begin(), open.end(), index) != open.end();
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const SentEdit& e = edits[i];
+        if (e.kind == SentEdit::kBegin && isOpen(e.index))
+            return testing::AssertionFailure() << "edit " << i << ", " << e << ", opens an open edit again";
+        if (e.kind != SentEdit::kBegin && !isOpen(e.index))
+            return testing::AssertionFailure() << "edit " << i << ", " << e << ", is outside any open edit";
+        if (e.kind == SentEdit::kBegin)
+            open.push_back(e.index);
+        if (e.kind == SentEdit::kEnd)
+            open.erase(std::find(open.begin(), open.end(), e.index));
+    }
+    if (!open.empty())
+        return testing::AssertionFailure() << "the edit of parameter " << open.front() << " is never closed";
+    return testing::AssertionSuccess();
+}
+
+struct OverlapCase {
+    const char* what;
+    void (*gesture)(EditRecordingDisplay&);
+    Edits expected;
+};
+
+TEST(PointerInput, OverlappingGesturesCloseEveryEditExactlyOnce)
+{
+    const OverlapCase cases[] = {
+        { "a wheel step on the dragged knob joins its edit; the drag keeps its own start",
+          [](EditRecordingDisplay& d) {
+              d.press(kInputKnob.x, kInputKnob.y, 100);
+              d.scroll(kInputKnob.x, kInputKnob.y, 1);
+              d.move(kInputKnob.x, kInputKnob.y - 55);
+              d.scroll(kInputKnob.x, kInputKnob.y, -1);
+              d.release(kInputKnob.x, kInputKnob.y - 55, 200);
+          },
+          { beginEdit(kParamInput), valueSent(kParamInput, 0.5f), valueSent(kParamInput, 12.0f),
+            valueSent(kParamInput, 11.5f), endEdit(kParamInput) } },
+        { "a wheel step on another knob during a drag is an edit of its own",
+          [](EditRecordingDisplay& d) {
+              d.press(kResponseKnob.x, kResponseKnob.y, 100);
+              d.scroll(kOutputKnob.x, kOutputKnob.y, 1);
+              d.move(kResponseKnob.x, kResponseKnob.y - 55);
+              d.release(kResponseKnob.x, kResponseKnob.y - 55, 200);
+          },
+          Edits({ beginEdit(kParamResponse) }) + wholeEdit(kParamOutput, 0.5f)
+              + Edits({ valueSent(kParamResponse, 0.75f), endEdit(kParamResponse) }) },
+        { "a press on another knob after a lost release ends the drag first",
+          [](EditRecordingDisplay& d) {
+              d.press(kInputKnob.x, kInputKnob.y, 100);
+              d.move(kInputKnob.x, kInputKnob.y - 55);
+              d.press(kOutputKnob.x, kOutputKnob.y, 1000);
+              d.move(kOutputKnob.x, kOutputKnob.y + 55);
+              d.release(kOutputKnob.x, kOutputKnob.y + 55, 1100);
+          },
+          { beginEdit(kParamInput), valueSent(kParamInput, 12.0f), endEdit(kParamInput),
+            beginEdit(kParamOutput), valueSent(kParamOutput, -12.0f), endEdit(kParamOutput) } },
+        { "a press on the same knob after a lost release starts a new drag from the value reached",
+          [](EditRecordingDisplay& d) {
+              d.press(kInputKnob.x, kInputKnob.y, 100);
+              d.move(kInputKnob.x, kInputKnob.y - 55);
+              d.press(kInputKnob.x, kInputKnob.y, 1000);
+              d.move(kInputKnob.x, kInputKnob.y - 55);
+              d.release(kInputKnob.x, kInputKnob.y - 55, 1100);
+          },
+          { beginEdit(kParamInput), valueSent(kParamInput, 12.0f), endEdit(kParamInput),
+            beginEdit(kParamInput), valueSent(kParamInput, 24.0f), endEdit(kParamInput) } },
+        { "a double press after a lost release ends the drag, then resets in an edit of its own",
+          [](EditRecordingDisplay& d) {
+              d.press(kResponseKnob.x, kResponseKnob.y, 100);
+              d.move(kResponseKnob.x, kResponseKnob.y - 55);
+              d.press(kResponseKnob.x, kResponseKnob.y, 300);
+              d.move(kResponseKnob.x, kResponseKnob.y - 110);
+              d.release(kResponseKnob.x, kResponseKnob.y - 110, 400);
+          },
+          Edits({ beginEdit(kParamResponse), valueSent(kParamResponse, 0.75f), endEdit(kParamResponse) })
+              + wholeEdit(kParamResponse, 0.5f) },
+        { "a click on CAL during a drag leaves the drag's edit open until the release",
+          [](EditRecordingDisplay& d) {
+              d.press(kInputKnob.x, kInputKnob.y, 100);
+              d.press(kCalButton.x, kCalButton.y, 1000);
+              d.move(kInputKnob.x, kInputKnob.y - 55);
+              d.release(kInputKnob.x, kInputKnob.y - 55, 1100);
+          },
+          Edits({ beginEdit(kParamInput) }) + wholeEdit(kParamCalibration, 2.0f)
+              + Edits({ valueSent(kParamInput, 12.0f), endEdit(kParamInput) }) },
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditRecordingDisplay d;
+        c.gesture(d);
+        EXPECT_EQ(d.sent(), c.expected);
+        EXPECT_TRUE(editsPaired(d.sent()));
+    }
 }
 
 } // namespace

@@ -131,12 +131,9 @@ std::string editsText(const std::vector<HostEdit>& edits)
     return text.empty() ? "none" : text;
 }
 
-void expectOneEdit(CheckReport& report, EditorSession& session, RecordingComponentHandler& handler,
-                   const std::string& what, v3_param_id id, double normalised)
+void expectEdits(CheckReport& report, EditorSession& session, RecordingComponentHandler& handler,
+                 const std::string& what, const std::vector<HostEdit>& expected)
 {
-    const std::vector<HostEdit> expected = { { HostEdit::kBegin, id, 0.0 },
-                                             { HostEdit::kPerform, id, normalised },
-                                             { HostEdit::kEnd, id, 0.0 } };
     session.runUntil([&] { return handler.edits().size() >= expected.size(); });
     // A few more turns: anything beyond the one edit would show now.
     for (int i = 0; i < 20; ++i)
@@ -147,6 +144,13 @@ void expectOneEdit(CheckReport& report, EditorSession& session, RecordingCompone
             && std::fabs(handler.edits()[i].normalised - expected[i].normalised) < 1e-6;
     report.expect(same, what, editsText(expected), editsText(handler.edits()));
     handler.edits().clear();
+}
+
+void expectOneEdit(CheckReport& report, EditorSession& session, RecordingComponentHandler& handler,
+                   const std::string& what, v3_param_id id, double normalised)
+{
+    expectEdits(report, session, handler, what,
+                { { HostEdit::kBegin, id, 0.0 }, { HostEdit::kPerform, id, normalised }, { HostEdit::kEnd, id, 0.0 } });
 }
 
 bool pointer(const std::string& arguments)
@@ -265,6 +269,18 @@ int runEditorChecks(const Arguments& arguments)
         pointer("mousemove --window " + window + " 996 834 click 4");
         expectOneEdit(report, session, handler, "a wheel step over Input reaches the host", input->id,
                       24.5 / 48.0);
+
+        // A drag of Input from +0.5 dB with a wheel step on the same knob half
+        // way: the step joins the drag's edit, which stays one begin and one
+        // end. 33 pixels at 960 high are 22 design units, 4.8 dB of travel.
+        pointer("mousemove --window " + window + " 996 834 mousedown 1 mousemove --window " + window
+                + " 996 801 click 4 mousemove --window " + window + " 996 768 mouseup 1");
+        expectEdits(report, session, handler, "a wheel step during a drag of the same knob stays inside its edit",
+                    { { HostEdit::kBegin, input->id, 0.0 },
+                      { HostEdit::kPerform, input->id, 29.3 / 48.0 },
+                      { HostEdit::kPerform, input->id, 29.8 / 48.0 },
+                      { HostEdit::kPerform, input->id, 34.1 / 48.0 },
+                      { HostEdit::kEnd, input->id, 0.0 } });
         pointer("mousemove --window " + window + " 10 10");
         session.runUntil([] { return true; });
     }
