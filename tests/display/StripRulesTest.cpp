@@ -15,7 +15,8 @@ using namespace tarnvu::display;
 TEST(StripValues, CalibrationTitleLevel)
 {
     const struct { float value; int32_t level; } cases[] = {
-        { 0, -20 }, { 1, -18 }, { 2.49f, -16 }, { 2.5f, -14 }, { 6, -8 }, { -3, -20 }, { 9, -8 },
+        { 0, -20 }, { 1, -18 }, { 2, -16 }, { 3, -14 }, { 4, -12 }, { 5, -10 }, { 6, -8 },
+        { 2.49f, -16 }, { 2.5f, -14 }, { -3, -20 }, { 9, -8 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -104,12 +104,31 @@ TEST(Modes, SourcesOfTheTwoNeedles)
     }
 }
 
-TEST(Modes, SumOfOneChannelReadsSixDecibelsDown)
+TEST(Modes, LevelsOfATwoChannelTone)
 {
+    // A tone at the calibration level reads 0 VU; half of it reads 20 log10(0.5)
+    // = -6.02 VU; a needle with nothing to show rests at the -80 VU floor.
     const std::vector<float> tone = tarnvu_test::sine(kToneAmplitude, 1000, 48000, 2 * 48000);
+    const std::vector<float> inverted = tarnvu_test::sine(-kToneAmplitude, 1000, 48000, 2 * 48000);
+    const std::vector<float> half = tarnvu_test::sine(0.5f * kToneAmplitude, 1000, 48000, 2 * 48000);
     const std::vector<float> silence(tone.size(), 0.0f);
-    const Readings r = meterStereo(0.0f, tone, silence);
-    EXPECT_NEAR(r.vu, -6.02f, 0.03f);
+    struct Case { const char* name; float mode; const std::vector<float>& left; const std::vector<float>& right;
+                  float vu; float vuR; } cases[] = {
+        { "L+R, the left only", 0.0f, tone, silence, -6.02f, -6.02f },
+        { "L+R, both", 0.0f, tone, tone, 0.0f, 0.0f },
+        { "Side, opposite channels", 3.0f, tone, inverted, 0.0f, 0.0f },
+        { "Side, the left only", 3.0f, tone, silence, -6.02f, -6.02f },
+        { "Side, the right only", 3.0f, silence, tone, -6.02f, -6.02f },
+        { "L | R, the left only", 4.0f, tone, silence, 0.0f, -80.0f },
+        { "L | R, the right only", 4.0f, silence, tone, -80.0f, 0.0f },
+        { "L | R, the right at half", 4.0f, inverted, half, 0.0f, -6.02f },
+    };
+    for (const Case& c : cases)
+    {
+        const Readings r = meterStereo(c.mode, c.left, c.right);
+        EXPECT_NEAR(r.vu, c.vu, 0.03f) << c.name;
+        EXPECT_NEAR(r.vuR, c.vuR, 0.03f) << c.name;
+    }
 }
 
 TEST(Gains, OutputMovesOnlyTheAudioInputMovesBoth)

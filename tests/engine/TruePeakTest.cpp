@@ -22,36 +22,76 @@ void feed(KitEngine& engine, const std::vector<float>& signal)
     tarnvu_test::runBlocks(engine, signal, signal, 4096);
 }
 
+enum class Channels { kBoth, kLeftOnly, kRightOnly };
+
+const char* channelsName(Channels channels)
+{
+    switch (channels)
+    {
+    case Channels::kLeftOnly: return "left only";
+    case Channels::kRightOnly: return "right only";
+    case Channels::kBoth: break;
+    }
+    return "both channels";
+}
+
+// The signal on the chosen channels, silence on the other.
+void feed(KitEngine& engine, const std::vector<float>& signal, Channels channels)
+{
+    const std::vector<float> silence(signal.size(), 0.0f);
+    tarnvu_test::runBlocks(engine, channels == Channels::kRightOnly ? silence : signal,
+                           channels == Channels::kLeftOnly ? silence : signal, 4096);
+}
+
+// A full-scale sine at a quarter of the sample rate with its crests between
+// samples: every sample lies at +-0.7071 (-3.01 dBFS), starting abruptly.
+std::vector<float> quarterRateSine(size_t frames)
+{
+    std::vector<float> s(frames);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = float(std::sin(M_PI * 0.5 * double(i) + M_PI * 0.25));
+    return s;
+}
+
 } // namespace
 
 TEST(TruePeak, ReadingsOfKnownSignals)
 {
-    struct Case { const char* name; std::vector<float> signal; float dbtp; } cases[] = {
-        { "single full-scale sample", impulses(2400, { { 100, 1.0f } }), 0.0f },
-        { "step to full scale", [] { std::vector<float> s(2400, 0.0f); std::fill(s.begin() + 100, s.end(), 1.0f); return s; }(), 0.973f },
-        { "quarter-rate sine started abruptly", [] {
-              std::vector<float> s(24000);
-              for (size_t i = 0; i < s.size(); ++i)
-                  s[i] = float(std::sin(M_PI * 0.5 * double(i) + M_PI * 0.25));
-              return s; }(), -0.138f },
+    struct Case { const char* name; std::vector<float> signal; Channels channels; float dbtp; } cases[] = {
+        { "single full-scale sample", impulses(2400, { { 100, 1.0f } }), Channels::kBoth, 0.0f },
+        { "step to full scale", [] { std::vector<float> s(2400, 0.0f); std::fill(s.begin() + 100, s.end(), 1.0f); return s; }(), Channels::kBoth, 0.973f },
+        // The ringing of the abrupt start, still held.
+        { "quarter-rate sine started abruptly", quarterRateSine(24000), Channels::kBoth, -0.138f },
+        { "quarter-rate sine started abruptly", quarterRateSine(24000), Channels::kLeftOnly, -0.138f },
+        { "quarter-rate sine started abruptly", quarterRateSine(24000), Channels::kRightOnly, -0.138f },
     };
     for (const auto& c : cases)
     {
         KitEngine engine;
-        feed(engine, c.signal);
-        EXPECT_NEAR(engine.get(kParamTruePeak), c.dbtp, 0.0015f) << c.name;
+        feed(engine, c.signal, c.channels);
+        EXPECT_NEAR(engine.get(kParamTruePeak), c.dbtp, 0.0015f) << c.name << ", " << channelsName(c.channels);
     }
 }
 
 TEST(TruePeak, SteadyQuarterRateSineOnceTheStartHasBeenReleased)
 {
-    KitEngine engine;
-    std::vector<float> s(2 * 48000);
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = float(std::sin(M_PI * 0.5 * double(i) + M_PI * 0.25));
+    const std::vector<float> s = quarterRateSine(2 * 48000);
     EXPECT_NEAR(s[0], 0.7071f, 1e-4f);
-    feed(engine, s);
-    EXPECT_NEAR(engine.get(kParamTruePeak), -0.197f, 0.0015f);
+    // Its samples stay 2 dB under the -1 dBTP threshold and its true peak
+    // 0.1 dB under -0.1 dBTP: only the interpolated points light the LED.
+    struct Case { Channels channels; float thresholdIndex; bool lit; } cases[] = {
+        { Channels::kBoth, 4, true }, { Channels::kLeftOnly, 4, true }, { Channels::kRightOnly, 4, true },
+        { Channels::kBoth, 5, false }, { Channels::kRightOnly, 5, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << channelsName(c.channels) << ", threshold index " << c.thresholdIndex);
+        KitEngine engine;
+        engine.set(kParamPeakThreshold, c.thresholdIndex);
+        feed(engine, s, c.channels);
+        EXPECT_NEAR(engine.get(kParamTruePeak), -0.197f, 0.0015f);
+        EXPECT_EQ(engine.get(kParamPeakLed), c.lit ? 1.0f : 0.0f);
+    }
 }
 
 TEST(TruePeak, BothChannelsAreMeasuredInEveryMode)
