@@ -4,12 +4,15 @@
 // one turn of the kit's event loop, which draws the frame (every NanoVG call of
 // the display), lets the GL finish it and presents it. CPU time is counted for
 // the whole process, so the renderer's own threads are included.
+#include "ErrorNotingReporter.hpp"
 #include "KitDisplay.hpp"
 #include "XvfbServer.hpp"
 
 #include "MeterDefinitions.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -59,4 +62,16 @@ BENCHMARK(drawFrame)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// As BENCHMARK_MAIN, but a run that could not draw fails the program.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    tarnvu_bench::ErrorNotingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                                     : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.exitStatus();
+}

@@ -112,8 +112,9 @@ float linearToDb(double linear)
     return static_cast<float>(20.0 * std::log10(linear));
 }
 
-// Both meters read the whole signal once: their true peaks should agree to a
-// fraction of a dB, which shows that both measured the same thing.
+// Both meters read the whole signal once: their true peaks agree to a fraction
+// of a dB (the engine tests hold them to it), which shows that both measured
+// the same thing.
 void printTruePeaks(std::ostream& out)
 {
     const StereoSignal& signal = benchSignal();
@@ -159,5 +160,5 @@ int main(int argc, char** argv)
     reporter.printSummary(std::cout);
     printTruePeaks(std::cout);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitStatus();
 }

@@ -48,7 +48,7 @@ void PerFrameReporter::ReportRuns(const std::vector<Run>& runs)
     extended.reserve(runs.size());
     for (const Run& run : runs)
         extended.push_back(withPerFrameCounters(run));
-    ConsoleReporter::ReportRuns(extended);
+    ErrorNotingReporter::ReportRuns(extended);
 }
 
 PerFrameReporter::Run PerFrameReporter::withPerFrameCounters(const Run& run)

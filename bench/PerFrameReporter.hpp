@@ -4,6 +4,8 @@
 #ifndef TARNVU_BENCH_PER_FRAME_REPORTER_HPP
 #define TARNVU_BENCH_PER_FRAME_REPORTER_HPP
 
+#include "ErrorNotingReporter.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,10 +18,10 @@
 
 namespace tarnvu_bench {
 
-class PerFrameReporter : public benchmark::ConsoleReporter
+class PerFrameReporter : public ErrorNotingReporter
 {
 public:
-    explicit PerFrameReporter(OutputOptions options) : ConsoleReporter(options) {}
+    explicit PerFrameReporter(OutputOptions options) : ErrorNotingReporter(options) {}
 
     // The reference at a block size must be registered (and so run) before the
     // subjects it is compared with.
