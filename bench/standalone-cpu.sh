@@ -22,6 +22,11 @@ cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
+# Alive and not yet a zombie waiting for this script to collect it.
+still_running() {
+  [ -r "/proc/$1/stat" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat")" != Z ]
+}
+
 # Percent of one core that each process used over the next $seconds.
 measure() {
   local label=$1
@@ -29,6 +34,8 @@ measure() {
   program_before=$(cpu_ticks "$STANDALONE_PID")
   x_before=$(cpu_ticks "$XVFB_PID")
   sleep "$seconds"
+  # A program that died meanwhile would read as 0 %: that is a failed run.
+  still_running "$STANDALONE_PID" || fail "the standalone program ended during the measurement"
   program_after=$(cpu_ticks "$STANDALONE_PID")
   x_after=$(cpu_ticks "$XVFB_PID")
   awk -v label="$label" -v p=$((program_after - program_before)) -v x=$((x_after - x_before)) \
@@ -51,8 +58,8 @@ measure "needles at rest"
 jack_metro --bpm 120 --frequency 880 --amplitude 0.5 --duration 150 --name tarnvu-metro >"$work/metro.log" 2>&1 &
 METRO_PID=$!
 wait_for_port "tarnvu-metro:120_bpm" "$METRO_PID" || fail "the metronome did not start"
-jack_connect tarnvu-metro:120_bpm "TARN VU:audio_in_1"
-jack_connect tarnvu-metro:120_bpm "TARN VU:audio_in_2"
+jack_connect tarnvu-metro:120_bpm "TARN VU:audio_in_1" || fail "the metronome could not be connected"
+jack_connect tarnvu-metro:120_bpm "TARN VU:audio_in_2" || fail "the metronome could not be connected"
 sleep 1
 
 measure "needles moving"
