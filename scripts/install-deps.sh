@@ -15,7 +15,7 @@ packages=(
   tesseract-ocr tesseract-ocr-eng
   # the embedded fonts and the tool that cuts them
   fonts-liberation2 python3 python3-fonttools
-  # the true-peak reference for the benchmark
+  # the outside true-peak reference for the engine tests and the benchmark
   libebur128-dev
   # the Windows deliverables: cross compiler and a loader to check them
   g++-mingw-w64-x86-64-posix wine64
