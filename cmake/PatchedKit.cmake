@@ -7,8 +7,11 @@
 # and each patched file is rewritten only when its patched text changes.
 
 set(TARNVU_INSTALLED_KIT /usr/share/dpf CACHE PATH "The installed plug-in kit")
+# Applied in this order, each to the result of those before it: patches that
+# touch the same kit file are made against that result.
 set(TARNVU_KIT_PATCHES
-  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-state-locale.patch)
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-state-locale.patch
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-optional-output-changes.patch)
 
 find_program(TARNVU_PATCH_TOOL patch)
 if(NOT TARNVU_PATCH_TOOL)
