@@ -42,22 +42,7 @@ bool BlockRunner::run(const int64_t frames, const SignalSource& source)
         const int32_t count = static_cast<int32_t>(std::min<int64_t>(fBlockSize, frames - done));
         source(fFramesDone, fInput[0].data(), fInput[1].data(), count);
 
-        const StereoBlock block {
-            { fInput[0].data(), fInput[1].data() },
-            { fOutput[0].data(), fOutput[1].data() },
-            count,
-        };
-        ok = fInstance.process(block, fInputChanges, fOutputChanges) == V3_OK && ok;
-        fInputChanges.clear();
-
-        for (int32_t q = 0; q < fOutputChanges.count(); ++q)
-        {
-            const ParameterQueue& queue = fOutputChanges.queueAt(q);
-            if (queue.pointCount() == 0)
-                continue;
-            fLastOutputs[queue.id()] = queue.lastValue();
-            fOutputsFinite = fOutputsFinite && std::isfinite(queue.lastValue());
-        }
+        ok = processBlock(count) == V3_OK && ok;
         for (int channel = 0; channel < 2; ++channel)
             for (int32_t i = 0; i < count; ++i)
                 fAudioFinite = fAudioFinite && std::isfinite(fOutput[channel][static_cast<size_t>(i)]);
@@ -67,6 +52,34 @@ bool BlockRunner::run(const int64_t frames, const SignalSource& source)
         done += count;
     }
     return ok;
+}
+
+bool BlockRunner::runEmptyBlock()
+{
+    return processBlock(0) == V3_OK;
+}
+
+v3_result BlockRunner::processBlock(const int32_t frames)
+{
+    const StereoBlock block {
+        { fInput[0].data(), fInput[1].data() },
+        { fOutput[0].data(), fOutput[1].data() },
+        frames,
+    };
+    const v3_result result = fInstance.process(block, fInputChanges, fPassOutputList ? &fOutputChanges : nullptr);
+    fInputChanges.clear();
+    if (!fPassOutputList)
+        return result;
+
+    for (int32_t q = 0; q < fOutputChanges.count(); ++q)
+    {
+        const ParameterQueue& queue = fOutputChanges.queueAt(q);
+        if (queue.pointCount() == 0)
+            continue;
+        fLastOutputs[queue.id()] = queue.lastValue();
+        fOutputsFinite = fOutputsFinite && std::isfinite(queue.lastValue());
+    }
+    return result;
 }
 
 bool BlockRunner::lastOutput(const v3_param_id id, double& normalised) const

@@ -30,6 +30,14 @@ public:
     // Returns false if the plug-in reported an error for a block.
     bool run(int64_t frames, const SignalSource& source);
 
+    // A block of no frames, as hosts send to pass changes while no audio
+    // runs; it carries the pending edits. False if the plug-in refused it.
+    bool runEmptyBlock();
+
+    // Whether the blocks from now on carry a list for output changes. It is
+    // optional in VST3, and some hosts pass none.
+    void passOutputList(bool passed) { fPassOutputList = passed; }
+
     // The last normalised value an output change reported for `id`; false
     // when none ever came.
     bool lastOutput(v3_param_id id, double& normalised) const;
@@ -43,7 +51,14 @@ public:
     // left channel.
     double lastBlockGainDb() const;
 
+    // The last block with frames: its length, and one output channel (valid
+    // for that many samples).
+    int32_t lastBlockFrames() const { return fLastFrames; }
+    const std::vector<float>& lastBlockOutput(int channel) const { return fOutput[channel]; }
+
 private:
+    v3_result processBlock(int32_t frames);
+
     PluginInstance& fInstance;
     int32_t fBlockSize;
     int64_t fFramesDone = 0;
@@ -53,6 +68,7 @@ private:
     ParameterChanges fInputChanges;
     ParameterChanges fOutputChanges;
     std::map<v3_param_id, double> fLastOutputs;
+    bool fPassOutputList = true;
     bool fOutputsFinite = true;
     bool fAudioFinite = true;
 };

@@ -1,9 +1,11 @@
 // `check`: the module as a host meets it — factory and classes, buses,
 // parameter declarations and texts, programs, the meter's response to a tone,
-// the gain stages, and a state carried into a fresh instance.
+// the gain stages, a state carried into a fresh instance, and processing
+// without an output change list and without printing.
 #include "BlockRunner.hpp"
 #include "CommandSupport.hpp"
 #include "Commands.hpp"
+#include "QuietProcessingChecks.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -450,6 +452,8 @@ int runModuleChecks(const Arguments& arguments)
         checkTone(*module, report);
         checkGains(*module, report);
         checkStateRoundtrip(*module, report);
+        checkProcessingWithoutOutputList(*module, report);
+        checkQuietProcessing(*module, report);
     }
     return report.finish();
 }

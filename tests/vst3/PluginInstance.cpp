@@ -274,7 +274,7 @@ bool PluginInstance::startProcessing(const double sampleRate, const int32_t maxB
 }
 
 v3_result PluginInstance::process(const StereoBlock& block, ParameterChanges& inputChanges,
-                                  ParameterChanges& outputChanges)
+                                  ParameterChanges* const outputChanges)
 {
     float* inputChannels[2] = { const_cast<float*>(block.input[0]), const_cast<float*>(block.input[1]) };
     float* outputChannels[2] = { block.output[0], block.output[1] };
@@ -286,7 +286,8 @@ v3_result PluginInstance::process(const StereoBlock& block, ParameterChanges& in
     outputBus.num_channels = 2;
     outputBus.channel_buffers_32 = outputChannels;
 
-    outputChanges.clear();
+    if (outputChanges != nullptr)
+        outputChanges->clear();
 
     v3_process_data data {};
     data.process_mode = V3_REALTIME;
@@ -297,13 +298,15 @@ v3_result PluginInstance::process(const StereoBlock& block, ParameterChanges& in
     data.inputs = &inputBus;
     data.outputs = &outputBus;
     data.input_params = inputChanges.asInterface();
-    data.output_params = outputChanges.asInterface();
+    data.output_params = outputChanges != nullptr ? outputChanges->asInterface() : nullptr;
 
     const v3_result result = v3_cpp_obj(fProcessor)->process(fProcessor, &data);
+    if (outputChanges == nullptr)
+        return result;
 
-    for (int32_t i = 0; i < outputChanges.count(); ++i)
+    for (int32_t i = 0; i < outputChanges->count(); ++i)
     {
-        const ParameterQueue& queue = outputChanges.queueAt(i);
+        const ParameterQueue& queue = outputChanges->queueAt(i);
         if (queue.pointCount() > 0)
             setNormalised(queue.id(), queue.lastValue());
     }

@@ -73,8 +73,9 @@ public:
     bool startProcessing(double sampleRate, int32_t maxBlock, std::string& error);
 
     // One processing call; the output changes are passed on to the
-    // controller, as a host does.
-    v3_result process(const StereoBlock& block, ParameterChanges& inputChanges, ParameterChanges& outputChanges);
+    // controller, as a host does. A null `outputChanges` passes no list for
+    // them, which VST3 allows.
+    v3_result process(const StereoBlock& block, ParameterChanges& inputChanges, ParameterChanges* outputChanges);
 
 private:
     PluginInstance() = default;
