@@ -26,14 +26,29 @@ expect_clean_end() {
   echo "the standalone program ended cleanly $why"
 }
 
+# What it prints at start-up comes before its ports appear. While it
+# processes it must print nothing: a write to the console from its audio
+# thread can stall it.
+expect_nothing_printed_since() {
+  local printed
+  printed=$(tail -c +"$(($1 + 1))" "$work/standalone.log" | cat -v)
+  [ -z "$printed" ] ||
+    fail "the standalone program printed while it processed audio, controller and program changes:
+$(head -n 20 <<<"$printed")"
+}
+
 run_loopback() {
   [ -n "$check" ] || fail "$usage"
+  local started_bytes
+  started_bytes=$(wc -c <"$work/standalone.log")
   timeout 300 "$check"
   local check_status=$?
   [ "$check_status" -eq 124 ] && fail "the loopback check did not finish"
   [ "$check_status" -eq 0 ] || fail "the loopback check failed"
 
   kill -0 "$STANDALONE_PID" 2>/dev/null || fail "the standalone program ended during the run"
+  expect_nothing_printed_since "$started_bytes"
+  echo "the standalone program printed nothing while it processed"
   kill -TERM "$STANDALONE_PID"
   expect_clean_end "on SIGTERM"
 }
@@ -52,7 +67,8 @@ start_xvfb "$work"
 start_jackd "$work"
 echo "JACK server \"$JACK_DEFAULT_SERVER\", display $DISPLAY"
 
-"$standalone" >"$work/standalone.log" 2>&1 </dev/null &
+# Line-buffered, as on a terminal, so what it prints is in the log at once.
+stdbuf -oL "$standalone" >"$work/standalone.log" 2>&1 </dev/null &
 STANDALONE_PID=$!
 # The kit registers the MIDI input last, after all audio ports.
 wait_for_port "TARN VU:events-in" "$STANDALONE_PID" ||
