@@ -20,6 +20,9 @@ set(expected_lines
   "Peak Threshold=1"
   "program=0")
 
+# The folder may not exist yet in a fresh build tree, whichever test runs first.
+get_filename_component(state_dir ${STATE_FILE} DIRECTORY)
+file(MAKE_DIRECTORY ${state_dir})
 file(REMOVE ${STATE_FILE})
 execute_process(
   COMMAND ${HOST} save-state ${BUNDLE} ${STATE_FILE} ${assignments}
