@@ -11,7 +11,11 @@ set(TARNVU_INSTALLED_KIT /usr/share/dpf CACHE PATH "The installed plug-in kit")
 # touch the same kit file are made against that result.
 set(TARNVU_KIT_PATCHES
   ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-state-locale.patch
-  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-optional-output-changes.patch)
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-optional-output-changes.patch
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-parameter-flush.patch
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-program-change-in-processor.patch
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/program-values-to-display.patch
+  ${CMAKE_CURRENT_LIST_DIR}/kit-patches/vst3-close-ends-open-edits.patch)
 
 find_program(TARNVU_PATCH_TOOL patch)
 if(NOT TARNVU_PATCH_TOOL)
