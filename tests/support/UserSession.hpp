@@ -36,6 +36,8 @@ public:
     // Finds the window titled `title` on the current display; `workDir` takes
     // the screenshots.
     UserSession(const std::string& title, const std::string& workDir);
+    // A window known by its id, such as a host's window with a plug-in's view in it.
+    UserSession(unsigned long window, const std::string& workDir);
 
     bool ok() const { return fWindow != 0; }
     int width() const { return fWidth; }
@@ -54,6 +56,7 @@ public:
     std::string read(const Screenshot& shot, const Region& region, bool lightOnDark, const char* allowed);
 
 private:
+    void readGeometry();
     bool xdotool(const std::string& arguments);
 
     unsigned long fWindow = 0;

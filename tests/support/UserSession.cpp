@@ -59,6 +59,17 @@ UserSession::UserSession(const std::string& title, const std::string& workDir)
     // xdotool's --sync waits for the window; timeout bounds that wait.
     const std::string id = output("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n1");
     fWindow = std::strtoul(id.c_str(), nullptr, 10);
+    readGeometry();
+}
+
+UserSession::UserSession(const unsigned long window, const std::string& workDir)
+    : fWindow(window), fWorkDir(workDir)
+{
+    readGeometry();
+}
+
+void UserSession::readGeometry()
+{
     if (fWindow == 0)
         return;
     std::istringstream geometry(output("xdotool getwindowgeometry --shell " + std::to_string(fWindow)));
