@@ -28,10 +28,10 @@ BlockRunner::BlockRunner(PluginInstance& instance, const int32_t blockSize)
     }
 }
 
-void BlockRunner::edit(const v3_param_id id, const double normalised)
+void BlockRunner::edit(const v3_param_id id, const double normalised, const int32_t offset)
 {
     fInstance.setNormalised(id, normalised);
-    fInputChanges.add(id, 0, normalised);
+    fInputChanges.add(id, offset, normalised);
 }
 
 bool BlockRunner::run(const int64_t frames, const SignalSource& source)

@@ -22,9 +22,9 @@ class BlockRunner
 public:
     BlockRunner(PluginInstance& instance, int32_t blockSize);
 
-    // An edit by the host: the controller takes it now, the processor at the
-    // first frame of the next block.
-    void edit(v3_param_id id, double normalised);
+    // An edit by the host: the controller takes it now, the processor at
+    // `offset` (the first frame unless given) of the next block.
+    void edit(v3_param_id id, double normalised, int32_t offset = 0);
 
     // Processes `frames` frames of `source` (the last block may be shorter).
     // Returns false if the plug-in reported an error for a block.

@@ -1,5 +1,7 @@
 #include "CommandSupport.hpp"
 
+#include "BlockRunner.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -40,6 +42,24 @@ const ParameterEntry* requireParameter(const PluginInstance& instance, const std
     const ParameterEntry* const entry = instance.findParameter(title);
     report.expect(entry != nullptr, "parameter \"" + title + "\" is listed", "present", "missing");
     return entry;
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+void expectReading(const BlockRunner& runner, const PluginInstance& instance, const std::string& title,
+                   const double expected, const double tolerance, const std::string& situation, CheckReport& report)
+{
+    const ParameterEntry* const entry = requireParameter(instance, title, report);
+    if (entry == nullptr)
+        return;
+    double normalised = 0.0;
+    if (report.expect(runner.lastOutput(entry->id, normalised), quoted(title) + " reported " + situation,
+                      "an output change", "none"))
+        report.expectNear(quoted(title) + " " + situation, expected, tolerance,
+                          instance.normalisedToPlain(entry->id, normalised));
 }
 
 bool parseNumber(const std::string& text, double& value)

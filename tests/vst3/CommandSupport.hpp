@@ -15,6 +15,13 @@
 constexpr double kSampleRate = 48000.0;
 constexpr int32_t kBlockSize = 512;
 
+// A 1 kHz sine whose RMS level is -18 dBFS: 0 VU at the default calibration.
+constexpr double kToneAmplitude = 0.17804;
+constexpr double kToneFrequency = 1000.0;
+constexpr int64_t kSettleFrames = 72000; // 1.5 s, well past the needle's 300 ms
+
+class BlockRunner;
+
 // The module of the bundle; a failure is reported and gives null.
 std::unique_ptr<HostModule> loadModule(const std::string& bundlePath, CheckReport& report);
 
@@ -26,6 +33,13 @@ std::unique_ptr<PluginInstance> newProcessingInstance(const HostModule& module, 
 
 // The parameter with this title; its absence is reported and gives null.
 const ParameterEntry* requireParameter(const PluginInstance& instance, const std::string& title, CheckReport& report);
+
+std::string quoted(const std::string& text);
+
+// The plain value of an output parameter as its last output change reported
+// it; its absence is reported.
+void expectReading(const BlockRunner& runner, const PluginInstance& instance, const std::string& title,
+                   double expected, double tolerance, const std::string& situation, CheckReport& report);
 
 // A plain decimal number, read the same way whatever the process locale.
 bool parseNumber(const std::string& text, double& value);

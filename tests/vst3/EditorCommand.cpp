@@ -1,15 +1,21 @@
 // `editor`: the plug-in's editor as a host opens it on Linux: the controller's
 // view attached to a host window under X11, driven by the host's run loop,
 // resized by the host, and used with the pointer; every edit the view makes
-// must reach the host as begin-edit, value, end-edit.
+// must reach the host as begin-edit, value, end-edit, also when the host
+// removes the view in the middle of one. A program the host chooses while the
+// view is open shows in its picture.
 #include "CommandSupport.hpp"
 #include "Commands.hpp"
 #include "EditorHost.hpp"
+#include "UserSession.hpp"
 
 #include "travesty/factory.h"
 
 #include <X11/Xlib.h>
+// Xlib's own Region would clash with the screenshot regions of UserSession.hpp.
+#define Region XlibRegion
 #include <X11/Xutil.h>
+#undef Region
 
 #include <cmath>
 #include <cstdlib>
@@ -158,6 +164,45 @@ bool pointer(const std::string& arguments)
     return std::system(("xdotool " + arguments).c_str()) == 0;
 }
 
+// Texts of the picture at 1500 x 960 (design units times 1.5): the preset
+// box, the CAL title and the Input value under its knob.
+constexpr Region kPresetName = { 615, 69, 270, 39 };
+constexpr Region kCalTitle = { 106, 730, 240, 39 };
+constexpr Region kInputValue = { 906, 897, 180, 36 };
+const char* const kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ|+-.0123456789 ";
+const char* const kValueLetters = "+-.0123456789dB ";
+constexpr int kReadTries = 40;
+
+// Reads a text of the view's picture, light on dark, until it says
+// `expected` or the tries run out; gives the last reading, blanks left out.
+std::string readUntil(EditorSession& session, UserSession& screen, const Region& region, const char* letters,
+                      const std::string& expected)
+{
+    std::string text;
+    for (int i = 0; i < kReadTries && text != expected; ++i) {
+        for (int turn = 0; turn < 4; ++turn)
+            session.runUntil([] { return true; });
+        text.clear();
+        for (const char c : screen.read(screen.capture("editor"), region, true, letters))
+            if (c != ' ')
+                text += c;
+    }
+    return text;
+}
+
+void expectText(CheckReport& report, EditorSession& session, UserSession& screen, const std::string& what,
+                const Region& region, const char* letters, const std::string& expected)
+{
+    report.expectText(what, expected, readUntil(session, screen, region, letters, expected));
+}
+
+// Where screenshots go: the run's scratch folder when it has one.
+std::string scratchFolder()
+{
+    const char* const folder = std::getenv("TARNVU_SCRATCH_DIR");
+    return folder != nullptr && *folder != 0 ? folder : "/tmp";
+}
+
 void checkPicture(CheckReport& report, EditorSession& session, HostWindow& host, int width, int height)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
@@ -232,9 +277,10 @@ int runEditorChecks(const Arguments& arguments)
 
     const ParameterEntry* const calibration = requireParameter(*instance, "Calibration", report);
     const ParameterEntry* const input = requireParameter(*instance, "Input", report);
+    const ParameterEntry* const program = requireParameter(*instance, "Current Program", report);
     v3_plugin_view** const view = v3_cpp_obj(controller)->create_view(controller, "editor");
     report.expect(view != nullptr, "the controller creates its editor view", "a view", view ? "a view" : "none");
-    if (view == nullptr || calibration == nullptr || input == nullptr)
+    if (view == nullptr || calibration == nullptr || input == nullptr || program == nullptr)
         return report.finish();
 
     report.expectInt("the view supports X11 embedding", V3_OK,
@@ -283,9 +329,43 @@ int runEditorChecks(const Arguments& arguments)
                       { HostEdit::kEnd, input->id, 0.0 } });
         pointer("mousemove --window " + window + " 10 10");
         session.runUntil([] { return true; });
+
+        // The host chooses program 3, "MASTER -10" (calibration -10 dBFS,
+        // Input and Output 0 dB), as it does from its program menu: through
+        // the controller while the view is open. The picture shows the
+        // program, and the next edits start from its values.
+        UserSession screen(host.id(), scratchFolder());
+        expectText(report, session, screen, "the Input value before the program change", kInputValue, kValueLetters,
+                   "+10.1dB");
+        report.expectInt("the controller takes program 3", V3_OK,
+                         v3_cpp_obj(controller)->set_parameter_normalised(controller, program->id, 3.0 / 6.0));
+        expectText(report, session, screen, "the preset box after the host chose program 3", kPresetName,
+                   kNameLetters, "MASTER-10");
+        expectText(report, session, screen, "the CAL title after the host chose program 3", kCalTitle, kNameLetters,
+                   "CAL-10");
+        expectText(report, session, screen, "the Input value after the host chose program 3", kInputValue,
+                   kValueLetters, "+0.0dB");
+        pointer("mousemove --window " + window + " 226 834 click 1");
+        expectOneEdit(report, session, handler, "a click on CAL after program 3 steps from its calibration",
+                      calibration->id, 6.0 / 6.0);
+
+        // A drag of Input from the program's 0 dB, still open when the host
+        // removes the view: 22 design units up are +4.8 dB.
+        pointer("mousemove --window " + window + " 996 834 mousedown 1 mousemove --window " + window + " 996 801");
+        expectEdits(report, session, handler, "a drag of Input from the program's 0 dB, before the view goes",
+                    { { HostEdit::kBegin, input->id, 0.0 }, { HostEdit::kPerform, input->id, 28.8 / 48.0 } });
     }
 
     report.expectInt("removing the view", V3_OK, v3_cpp_obj(view)->removed(view));
+    // The edit the view left open is ended once, and nothing else arrives,
+    // not even when the button comes up afterwards.
+    pointer("mouseup 1");
+    for (int i = 0; i < 20; ++i)
+        frame.runOnce();
+    report.expect(handler.edits().size() == 1 && handler.edits()[0].kind == HostEdit::kEnd
+                      && handler.edits()[0].id == input->id,
+                  "the drag's edit after the host removed the view mid-drag", editText({ HostEdit::kEnd, input->id, 0.0 }),
+                  editsText(handler.edits()));
     v3_cpp_obj_unref(view);
     v3_cpp_obj(controller)->set_component_handler(controller, nullptr);
     instance.reset();

@@ -1,10 +1,11 @@
 // `check`: the module as a host meets it — factory and classes, buses,
 // parameter declarations and texts, programs, the meter's response to a tone,
-// the gain stages, a state carried into a fresh instance, and processing
-// without an output change list and without printing.
+// changes the host delivers in every way it may, a state carried into a fresh
+// instance, and processing without an output change list and without printing.
 #include "BlockRunner.hpp"
 #include "CommandSupport.hpp"
 #include "Commands.hpp"
+#include "HostChangeChecks.hpp"
 #include "QuietProcessingChecks.hpp"
 
 #include <cmath>
@@ -15,16 +16,6 @@ namespace {
 
 const char* const kPluginName = "TARN VU";
 const char* const kVendor = "Quillmere";
-
-// A 1 kHz sine whose RMS level is -18 dBFS: the default calibration, 0 VU.
-constexpr double kToneAmplitude = 0.17804;
-constexpr double kToneFrequency = 1000.0;
-constexpr int64_t kSettleFrames = 72000; // 1.5 s, well past the needle's 300 ms
-
-std::string quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
 
 uint32_t fourCharacterCode(const char* code)
 {
@@ -299,18 +290,6 @@ bool receivedPlain(const BlockRunner& runner, const PluginInstance& instance, co
     return true;
 }
 
-void expectReading(const BlockRunner& runner, const PluginInstance& instance, const std::string& title,
-                   double expected, double tolerance, const std::string& situation, CheckReport& report)
-{
-    const ParameterEntry* const entry = requireParameter(instance, title, report);
-    if (entry == nullptr)
-        return;
-    double plain = 0.0;
-    if (report.expect(receivedPlain(runner, instance, *entry, plain), quoted(title) + " reported " + situation,
-                      "an output change", "none"))
-        report.expectNear(quoted(title) + " " + situation, expected, tolerance, plain);
-}
-
 // A steady tone at the calibration level reads 0 VU on both needles; its true
 // peak is the sine's peak; the audio passes unchanged.
 void checkTone(const HostModule& module, CheckReport& report)
@@ -338,45 +317,6 @@ void checkTone(const HostModule& module, CheckReport& report)
                       formatNumber(plain));
     }
     report.expectNear("audio level through the plug-in at unity gain (dB)", 0.0, 0.001, runner.lastBlockGainDb());
-}
-
-struct GainCase {
-    const char* title;
-    double db;
-    double audioDb;
-    double vu;
-};
-
-// Input moves the meter and the audio; Output moves the audio only. Each edit
-// arrives as an input parameter change and glides in over 20 ms.
-void checkGains(const HostModule& module, CheckReport& report)
-{
-    const GainCase cases[] = {
-        { "Input", 6.0, 6.0, 6.0 },
-        { "Input", -6.0, -6.0, -6.0 },
-        { "Output", 6.0, 6.0, 0.0 },
-        { "Output", -12.0, -12.0, 0.0 },
-    };
-    for (const GainCase& gain : cases)
-    {
-        const std::unique_ptr<PluginInstance> instance = newProcessingInstance(module, report);
-        const ParameterEntry* const entry = instance ? requireParameter(*instance, gain.title, report) : nullptr;
-        if (entry == nullptr)
-            continue;
-
-        const SignalSource tone = sineSource(kToneAmplitude, kToneFrequency, kSampleRate);
-        BlockRunner runner(*instance, kBlockSize);
-        runner.run(kSettleFrames, tone);
-        const double before = runner.lastBlockGainDb();
-        runner.edit(entry->id, instance->plainToNormalised(entry->id, gain.db));
-        runner.run(kSettleFrames, tone);
-
-        char situation[64];
-        std::snprintf(situation, sizeof(situation), "after %s %+g dB", gain.title, gain.db);
-        report.expectNear(std::string("audio level change (dB) ") + situation, gain.audioDb, 0.01,
-                          runner.lastBlockGainDb() - before);
-        expectReading(runner, *instance, "VU", gain.vu, 0.1, situation, report);
-    }
 }
 
 struct StateValue {
@@ -450,7 +390,7 @@ int runModuleChecks(const Arguments& arguments)
         }
         checkPrograms(*module, report);
         checkTone(*module, report);
-        checkGains(*module, report);
+        checkHostChanges(*module, report);
         checkStateRoundtrip(*module, report);
         checkProcessingWithoutOutputList(*module, report);
         checkQuietProcessing(*module, report);

@@ -9,34 +9,11 @@
 
 namespace {
 
-// A 1 kHz sine whose RMS level is -18 dBFS: 0 VU at the default calibration.
-constexpr double kToneAmplitude = 0.17804;
-constexpr double kToneFrequency = 1000.0;
-constexpr int64_t kSettleFrames = 72000; // 1.5 s, well past the needle's 300 ms
 constexpr double kInputGainDb = 6.0;
-
-std::string quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
 
 std::string listWording(const bool passed)
 {
     return passed ? "with an output change list" : "without an output change list";
-}
-
-// The plain value the last output change for `title` reported.
-void expectReported(const BlockRunner& runner, const PluginInstance& instance, const std::string& title,
-                    const double expected, const double tolerance, const std::string& situation, CheckReport& report)
-{
-    const ParameterEntry* const entry = requireParameter(instance, title, report);
-    if (entry == nullptr)
-        return;
-    double normalised = 0.0;
-    if (report.expect(runner.lastOutput(entry->id, normalised), quoted(title) + " reported " + situation,
-                      "an output change", "none"))
-        report.expectNear(quoted(title) + " " + situation, expected, tolerance,
-                          instance.normalisedToPlain(entry->id, normalised));
 }
 
 bool captureReady(const OutputCapture& capture, CheckReport& report)
@@ -169,9 +146,9 @@ void checkProcessingWithoutOutputList(const HostModule& module, CheckReport& rep
                          report);
     const std::string again = "in the first block with an output change list after 3 s without";
     const double truePeak = 20.0 * std::log10(kToneAmplitude) + kInputGainDb;
-    expectReported(withoutList, *unlistedInstance, "VU", kInputGainDb, 0.1, again, report);
-    expectReported(withoutList, *unlistedInstance, "VU R", kInputGainDb, 0.1, again, report);
-    expectReported(withoutList, *unlistedInstance, "True Peak", truePeak, 0.1, again, report);
+    expectReading(withoutList, *unlistedInstance, "VU", kInputGainDb, 0.1, again, report);
+    expectReading(withoutList, *unlistedInstance, "VU R", kInputGainDb, 0.1, again, report);
+    expectReading(withoutList, *unlistedInstance, "True Peak", truePeak, 0.1, again, report);
     if (const ParameterEntry* const vu = requireParameter(*unlistedInstance, "VU", report))
         report.expectNear("\"VU\" in the controller " + again, kInputGainDb, 0.1, unlistedInstance->plain(vu->id));
     report.expectNear("\"Input\" in the controller " + situation, kInputGainDb, 1e-6,

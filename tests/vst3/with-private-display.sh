@@ -26,4 +26,5 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 
-DISPLAY=":$(head -n1 "$work/display")" "$@"
+# The program may keep its screenshots in the scratch folder, which goes with the server.
+DISPLAY=":$(head -n1 "$work/display")" TARNVU_SCRATCH_DIR="$work" "$@"
