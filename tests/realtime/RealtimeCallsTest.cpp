@@ -3,7 +3,7 @@
 // place or not, and after any change; the parameter setter and the program
 // loader too, which a host's queued changes and a MIDI program change reach
 // on that thread; and the parameter reads that follow each block.
-#include "CallCounters.h"
+#include "CallTally.hpp"
 #include "KitEngine.hpp"
 
 #include <gtest/gtest.h>
@@ -45,26 +45,6 @@ std::vector<float> exerciseChannel(double frequency)
     for (size_t k = 0; k < sizeof(oddities) / sizeof(oddities[0]); ++k)
         channel[kTone + kSilence + 1000 * (k + 1)] = oddities[k];
     return channel;
-}
-
-struct Tally {
-    unsigned long allocations = 0;
-    unsigned long releases = 0;
-    unsigned long locks = 0;
-
-    void add(const tarnvu_call_counts& counts)
-    {
-        allocations += counts.allocations;
-        releases += counts.releases;
-        locks += counts.locks;
-    }
-};
-
-void expectNoHeapOrLockCalls(const Tally& tally)
-{
-    EXPECT_EQ(tally.allocations, 0u) << "heap allocations";
-    EXPECT_EQ(tally.releases, 0u) << "heap releases";
-    EXPECT_EQ(tally.locks, 0u) << "locks taken";
 }
 
 // The engine as a binding drives it, with every buffer allocated beforehand.

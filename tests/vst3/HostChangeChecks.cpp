@@ -3,10 +3,10 @@
 #include "BlockRunner.hpp"
 #include "CommandSupport.hpp"
 #include "OutputCapture.hpp"
+#include "SavedState.hpp"
 
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -76,37 +76,10 @@ const HostChange kChanges[] = {
     { "Current Program", 6, Delivery::kFlushBeforeAudio, 6.0, 0.0, 0.0, { 6, 0.0, 0.0, 0.0, 1, 0, 2 } },
 };
 
-// The kit's state text: NUL-separated fields, the program after its key, then
-// symbol and value pairs between two markers.
+// The program and the six input values of a saved state.
 bool readSavedValues(const std::vector<uint8_t>& bytes, SavedValues& saved)
 {
-    std::vector<std::string> fields(1);
-    for (const uint8_t byte : bytes)
-    {
-        if (byte == 0)
-            fields.emplace_back();
-        else
-            fields.back() += static_cast<char>(byte);
-    }
-
-    std::map<std::string, double> values;
-    bool haveProgram = false;
-    for (size_t i = 0; i + 1 < fields.size(); ++i)
-    {
-        double number = 0.0;
-        if (fields[i] == "__dpf_program__" && parseNumber(fields[i + 1], number))
-        {
-            saved.program = std::lround(number);
-            haveProgram = true;
-        }
-        else if (fields[i] == "__dpf_parameters_begin__")
-        {
-            for (size_t j = i + 1; j + 1 < fields.size() && fields[j] != "__dpf_parameters_end__"; j += 2)
-                if (parseNumber(fields[j + 1], number))
-                    values[fields[j]] = number;
-        }
-    }
-
+    double program = 0.0;
     const struct {
         const char* symbol;
         double* value;
@@ -115,13 +88,12 @@ bool readSavedValues(const std::vector<uint8_t>& bytes, SavedValues& saved)
         { "calibration", &saved.calibration }, { "mode", &saved.mode }, { "peak_ref", &saved.peakThreshold },
     };
     for (const auto& symbol : symbols)
-    {
-        const auto found = values.find(symbol.symbol);
-        if (found == values.end())
+        if (!savedValue(bytes, symbol.symbol, *symbol.value))
             return false;
-        *symbol.value = found->second;
-    }
-    return haveProgram;
+    if (!savedValue(bytes, "__dpf_program__", program))
+        return false;
+    saved.program = std::lround(program);
+    return true;
 }
 
 void expectSaved(const PluginInstance& instance, const SavedValues& expected, const std::string& situation,

@@ -10,6 +10,7 @@ set(TARNVU_VST3_HOST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostChangeChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SavedState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuietProcessingChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StateCommands.cpp
