@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,9 +52,12 @@ std::string dB(double value)
 constexpr Region kCalTitle = { 71, 487, 160, 26 };
 constexpr Region kVuReadout = { 90, 426, 200, 24 };
 constexpr Region kPresetName = { 410, 46, 180, 26 };
+constexpr Region kInputValue = { 624, 600, 80, 20 };
+constexpr Region kOutputValue = { 790, 600, 80, 20 };
 
 const char* const kDigits = "+-.0123456789VU ";
 const char* const kLabels = "ABCDEFGHIJKLMNOPQRSTUVWXYZ|+-.0123456789 ";
+const char* const kGains = "+-.0123456789dB ";
 
 std::string withoutBlanks(std::string text)
 {
@@ -279,6 +283,65 @@ void calButton(UserSession& user, Check& c)
     c.expectLevel(0.0, "CAL leaves the output level alone");
 }
 
+// What the window shows of the settings a program sets, as read without blanks.
+struct Picture {
+    const char* preset;
+    const char* cal;
+    const char* input;
+    const char* output;
+};
+
+void expectPicture(Check& c, const Picture& picture, const std::string& after)
+{
+    const struct {
+        const char* what;
+        Region region;
+        const char* allowed;
+        const char* expected;
+    } texts[] = {
+        { "the preset box", kPresetName, kLabels, picture.preset },
+        { "the CAL title", kCalTitle, kLabels, picture.cal },
+        { "the Input value", kInputValue, kGains, picture.input },
+        { "the Output value", kOutputValue, kGains, picture.output },
+    };
+    for (const auto& text : texts) {
+        std::string read;
+        const bool shown = c.textBecomes("program", text.region, true, text.allowed, text.expected, read);
+        check(shown, after + ", " + text.what + " reads " + text.expected + " (read \"" + read + "\")");
+    }
+}
+
+// A program change from a MIDI controller on channel 1 loads that program,
+// and the window follows it as it follows its own controls. The settings are
+// first moved off program 3's, so that only the program can bring them back.
+void programChange(ToneLoop& loop, UserSession& user, Check& c)
+{
+    user.click(kCalButton.x, kCalButton.y);
+    user.wheel(kInputKnob.x, kInputKnob.y, true, 1);
+    user.drag(kOutputKnob.x, kOutputKnob.y, -55, false);
+    c.expectLevel(12.5, "CAL stepped, Input a step up, Output dragged 55 pixels up");
+
+    const Picture moved = { "CUSTOM", "CAL-14", "+0.5dB", "+12.0dB" };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> message;
+        double level;
+        Picture picture;
+    } rows[] = {
+        // The meter listens on channel 1 only: another channel's change leaves all as it was.
+        { "program change 3 on channel 2", { 0xC1, 0x03 }, 12.5, moved },
+        { "program change 3 on channel 1", { 0xC0, 0x03 }, 0.0, { "MASTER-10", "CAL-10", "+0.0dB", "+0.0dB" } },
+    };
+    for (const auto& row : rows) {
+        const bool sent = loop.sendMidi(row.message);
+        check(sent, std::string(row.what) + " goes out to the meter");
+        if (!sent)
+            return;
+        c.expectLevel(row.level, std::string("after ") + row.what);
+        expectPicture(c, row.picture, std::string("after ") + row.what);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,6 +367,7 @@ int main(int argc, char** argv)
     dragOutput(user, c);
     presetChevrons(user, c);
     calButton(user, c);
+    programChange(loop, user, c);
 
     std::printf("%d passed, %d failed\n", gPassed, gFailed);
     return gFailed == 0 ? 0 : 1;

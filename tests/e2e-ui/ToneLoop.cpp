@@ -8,6 +8,9 @@ namespace {
 
 constexpr double kToneHz = 1000.0;
 constexpr double kTwoPi = 6.283185307179586;
+// Beyond what any wait should take, so that a stalled graph ends the wait
+// instead of hanging the check.
+constexpr double kStallSeconds = 20.0;
 
 } // namespace
 
@@ -31,6 +34,11 @@ ToneLoop::ToneLoop(const std::string& target, const float amplitude)
             return;
         }
     }
+    fMidiOut = jack_port_register(fClient, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (fMidiOut == nullptr) {
+        fError = "could not register the loop's MIDI port";
+        return;
+    }
     jack_set_process_callback(fClient, processCallback, this);
     if (jack_activate(fClient) != 0) {
         fError = "could not activate the loop client";
@@ -44,6 +52,8 @@ ToneLoop::ToneLoop(const std::string& target, const float amplitude)
             return;
         }
     }
+    if (jack_connect(fClient, jack_port_name(fMidiOut), (target + ":events-in").c_str()) != 0)
+        fError = "could not connect the loop's MIDI output to " + target;
 }
 
 ToneLoop::~ToneLoop()
@@ -90,6 +100,19 @@ void ToneLoop::process(const jack_nframes_t frames)
     }
     if (measuring && fLength == 0)
         fDone.store(true, std::memory_order_release);
+    fMidi.write(fMidiOut, frames);
+}
+
+template <class Done>
+bool ToneLoop::waitFor(const double seconds, Done done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 double ToneLoop::gainDb(const double settleSeconds, const double lengthSeconds)
@@ -104,15 +127,13 @@ double ToneLoop::gainDb(const double settleSeconds, const double lengthSeconds)
 
     // A bound against a stalled graph only: the dummy backend runs at the
     // wall clock, so the window fills in about settle + length seconds.
-    const auto limit = std::chrono::steady_clock::now()
-                     + std::chrono::duration<double>(settleSeconds + lengthSeconds + 20.0);
-    while (!fDone.load(std::memory_order_acquire)) {
-        if (std::chrono::steady_clock::now() > limit) {
-            fArmed.store(false, std::memory_order_release);
-            return std::nan("");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool filled = waitFor(settleSeconds + lengthSeconds + kStallSeconds,
+                                [this] { return fDone.load(std::memory_order_acquire); });
     fArmed.store(false, std::memory_order_release);
-    return 10.0 * std::log10(fReturnedSquares / fSentSquares);
+    return filled ? 10.0 * std::log10(fReturnedSquares / fSentSquares) : std::nan("");
+}
+
+bool ToneLoop::sendMidi(const std::vector<uint8_t>& message)
+{
+    return fMidi.post(message) && waitFor(kStallSeconds, [this] { return fMidi.sent(); });
 }

@@ -1,14 +1,18 @@
 // A JACK client that patches a steady sine through another client, as a user
 // patches a signal generator and a level meter around an effect: the same
-// tone into both of its audio inputs, its audio outputs back into ours.
+// tone into both of its audio inputs, its audio outputs back into ours. Its
+// MIDI output goes to the client's MIDI input, as a controller keyboard's does.
 #ifndef TARNVU_TESTS_TONE_LOOP_HPP
 #define TARNVU_TESTS_TONE_LOOP_HPP
+
+#include "MidiSlot.hpp"
 
 #include <jack/jack.h>
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ToneLoop
 {
@@ -27,14 +31,24 @@ public:
     // RMS across the same frames, after the settle time. NaN on a stall.
     double gainDb(double settleSeconds, double lengthSeconds);
 
+    // Sends one short MIDI message (1 to 3 bytes) and returns once it has gone
+    // out; false for another size or on a stall.
+    bool sendMidi(const std::vector<uint8_t>& message);
+
 private:
     static int processCallback(jack_nframes_t frames, void* self);
     void process(jack_nframes_t frames);
+    // Waits for the process thread to make `done` true; false when it has not
+    // within the given number of seconds, which only a stalled graph takes.
+    template <class Done>
+    static bool waitFor(double seconds, Done done);
 
     std::string fError;
     jack_client_t* fClient = nullptr;
     jack_port_t* fOut[2] = {};
     jack_port_t* fIn[2] = {};
+    jack_port_t* fMidiOut = nullptr;
+    tarnvu_test::MidiSlot fMidi;
     float fAmplitude;
     double fPhase = 0.0;
     double fPhaseStep = 0.0;

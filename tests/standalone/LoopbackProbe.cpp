@@ -1,7 +1,5 @@
 #include "LoopbackProbe.hpp"
 
-#include <jack/midiport.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -128,16 +126,9 @@ void LoopbackProbe::connectTo(const std::string& targetClient, const std::string
 
 void LoopbackProbe::sendMidi(const std::vector<uint8_t>& message)
 {
-    if (message.empty() || message.size() > 3)
+    if (!fMidi.post(message))
         throw ProbeFailure("the probe sends MIDI messages of 1 to 3 bytes only");
-
-    uint32_t packed = uint32_t(message.size());
-    for (size_t i = 0; i < message.size(); ++i)
-        packed |= uint32_t(message[i]) << (8 * (i + 1));
-
-    fMidiSentAt.store(-1, std::memory_order_relaxed);
-    fPendingMidi.store(packed, std::memory_order_release);
-    waitFor("a MIDI message to go out", [this] { return fMidiSentAt.load(std::memory_order_acquire) >= 0; });
+    waitFor("a MIDI message to go out", [this] { return fMidi.sent(); });
 }
 
 PeriodLevels LoopbackProbe::measure(uint32_t settleFrames, uint32_t periods)
@@ -211,32 +202,11 @@ void LoopbackProbe::process(jack_nframes_t frames)
             fPeriodFrame = 0;
     }
 
-    writePendingMidi(frames);
+    fMidi.write(fMidiOut, frames);
     if (fArmed.load(std::memory_order_acquire))
         accumulateWindow(sent, returned, frames);
 
     fFrame.store(fFrame.load(std::memory_order_relaxed) + frames, std::memory_order_release);
-}
-
-void LoopbackProbe::writePendingMidi(jack_nframes_t frames)
-{
-    void* buffer = jack_port_get_buffer(fMidiOut, frames);
-    jack_midi_clear_buffer(buffer);
-
-    const uint32_t packed = fPendingMidi.load(std::memory_order_acquire);
-    if (packed == 0)
-        return;
-
-    const size_t size = packed & 0xFFu;
-    jack_midi_data_t data[3];
-    for (size_t i = 0; i < size; ++i)
-        data[i] = jack_midi_data_t(packed >> (8 * (i + 1)));
-
-    if (jack_midi_event_write(buffer, 0, data, size) != 0)
-        return;  // no room this cycle: it goes out with the next one
-
-    fPendingMidi.store(0, std::memory_order_relaxed);
-    fMidiSentAt.store(int64_t(fFrame.load(std::memory_order_relaxed)), std::memory_order_release);
 }
 
 void LoopbackProbe::accumulateWindow(const float* const sent[2], const float* const returned[2], jack_nframes_t frames)

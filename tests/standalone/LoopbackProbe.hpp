@@ -3,6 +3,8 @@
 // comes back from its audio outputs, and sends it MIDI messages.
 #pragma once
 
+#include "../support/MidiSlot.hpp"
+
 #include <jack/jack.h>
 
 #include <atomic>
@@ -63,7 +65,6 @@ private:
     static int processCallback(jack_nframes_t frames, void* self);
     static int xrunCallback(void* self);
     void process(jack_nframes_t frames);
-    void writePendingMidi(jack_nframes_t frames);
     void accumulateWindow(const float* const sent[2], const float* const returned[2], jack_nframes_t frames);
 
     // Blocks until the process thread makes the condition true; a stalled
@@ -83,9 +84,7 @@ private:
     std::atomic<uint64_t> fFrame{0};
     std::atomic<uint32_t> fXruns{0};
 
-    // One MIDI message in flight: size in the low byte, data above; 0 when empty.
-    std::atomic<uint32_t> fPendingMidi{0};
-    std::atomic<int64_t> fMidiSentAt{-1};
+    tarnvu_test::MidiSlot fMidi;
 
     // Measurement window, armed by the main thread, filled by the process
     // thread into storage sized before arming.
