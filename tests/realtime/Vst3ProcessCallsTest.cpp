@@ -112,33 +112,13 @@ protected:
     // and, for a flush, no audio buses at all; only the call itself is counted.
     Tally process(int32_t frames)
     {
-        float* inputs[2] = { fInputL, fInputR };
-        float* outputs[2] = { fOutputL, fOutputR };
-        v3_audio_bus_buffers inputBus {};
-        inputBus.num_channels = 2;
-        inputBus.channel_buffers_32 = inputs;
-        v3_audio_bus_buffers outputBus {};
-        outputBus.num_channels = 2;
-        outputBus.channel_buffers_32 = outputs;
-
-        v3_process_data data {};
-        data.process_mode = V3_REALTIME;
-        data.symbolic_sample_size = V3_SAMPLE_32;
-        data.nframes = frames;
-        if (frames > 0)
-        {
-            data.num_input_buses = data.num_output_buses = 1;
-            data.inputs = &inputBus;
-            data.outputs = &outputBus;
-        }
-        data.input_params = fInputChanges.asInterface();
-        data.output_params = fOutputChanges.asInterface();
-        fOutputChanges.clear();
-
-        v3_audio_processor** const processor = fInstance->processor();
+        const bool flush = frames == 0;
+        const StereoBlock block { { flush ? nullptr : fInputL, flush ? nullptr : fInputR },
+                                  { flush ? nullptr : fOutputL, flush ? nullptr : fOutputR },
+                                  frames };
         Tally tally;
         tarnvu_counting_start();
-        const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
+        const v3_result result = fInstance->processOnly(block, fInputChanges, &fOutputChanges);
         tally.add(tarnvu_counting_stop());
         EXPECT_EQ(result, V3_OK);
         return tally;

@@ -42,7 +42,7 @@ bool BlockRunner::run(const int64_t frames, const SignalSource& source)
         const int32_t count = static_cast<int32_t>(std::min<int64_t>(fBlockSize, frames - done));
         source(fFramesDone, fInput[0].data(), fInput[1].data(), count);
 
-        ok = processBlock(count) == V3_OK && ok;
+        ok = processBlock(channelBlock(count)) == V3_OK && ok;
         for (int channel = 0; channel < 2; ++channel)
             for (int32_t i = 0; i < count; ++i)
                 fAudioFinite = fAudioFinite && std::isfinite(fOutput[channel][static_cast<size_t>(i)]);
@@ -56,16 +56,21 @@ bool BlockRunner::run(const int64_t frames, const SignalSource& source)
 
 bool BlockRunner::runEmptyBlock()
 {
-    return processBlock(0) == V3_OK;
+    return processBlock(channelBlock(0)) == V3_OK;
 }
 
-v3_result BlockRunner::processBlock(const int32_t frames)
+bool BlockRunner::runFlush()
 {
-    const StereoBlock block {
-        { fInput[0].data(), fInput[1].data() },
-        { fOutput[0].data(), fOutput[1].data() },
-        frames,
-    };
+    return processBlock(StereoBlock { { nullptr, nullptr }, { nullptr, nullptr }, 0 }) == V3_OK;
+}
+
+StereoBlock BlockRunner::channelBlock(const int32_t frames)
+{
+    return StereoBlock { { fInput[0].data(), fInput[1].data() }, { fOutput[0].data(), fOutput[1].data() }, frames };
+}
+
+v3_result BlockRunner::processBlock(const StereoBlock& block)
+{
     const v3_result result = fInstance.process(block, fInputChanges, fPassOutputList ? &fOutputChanges : nullptr);
     fInputChanges.clear();
     if (!fPassOutputList)

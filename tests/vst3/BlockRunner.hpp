@@ -34,6 +34,9 @@ public:
     // runs; it carries the pending edits. False if the plug-in refused it.
     bool runEmptyBlock();
 
+    // The same without audio buses, as the SDK sends a parameter flush.
+    bool runFlush();
+
     // Whether the blocks from now on carry a list for output changes. It is
     // optional in VST3, and some hosts pass none.
     void passOutputList(bool passed) { fPassOutputList = passed; }
@@ -57,7 +60,8 @@ public:
     const std::vector<float>& lastBlockOutput(int channel) const { return fOutput[channel]; }
 
 private:
-    v3_result processBlock(int32_t frames);
+    StereoBlock channelBlock(int32_t frames);
+    v3_result processBlock(const StereoBlock& block);
 
     PluginInstance& fInstance;
     int32_t fBlockSize;

@@ -146,7 +146,7 @@ void checkHostChange(const HostModule& module, const HostChange& change, CheckRe
         output.end();
     };
     const auto runTone = [&](const int64_t frames) { process([&] { return runner.run(frames, tone); }); };
-    const auto runFlush = [&] { process([&] { return runner.runEmptyBlock(); }); };
+    const auto runFlush = [&] { process([&] { return runner.runFlush(); }); };
 
     if (change.inputBefore != 0.0)
     {

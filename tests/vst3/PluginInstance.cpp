@@ -276,6 +276,22 @@ bool PluginInstance::startProcessing(const double sampleRate, const int32_t maxB
 v3_result PluginInstance::process(const StereoBlock& block, ParameterChanges& inputChanges,
                                   ParameterChanges* const outputChanges)
 {
+    const v3_result result = processOnly(block, inputChanges, outputChanges);
+    if (outputChanges == nullptr)
+        return result;
+
+    for (int32_t i = 0; i < outputChanges->count(); ++i)
+    {
+        const ParameterQueue& queue = outputChanges->queueAt(i);
+        if (queue.pointCount() > 0)
+            setNormalised(queue.id(), queue.lastValue());
+    }
+    return result;
+}
+
+v3_result PluginInstance::processOnly(const StereoBlock& block, ParameterChanges& inputChanges,
+                                      ParameterChanges* const outputChanges)
+{
     float* inputChannels[2] = { const_cast<float*>(block.input[0]), const_cast<float*>(block.input[1]) };
     float* outputChannels[2] = { block.output[0], block.output[1] };
 
@@ -293,22 +309,15 @@ v3_result PluginInstance::process(const StereoBlock& block, ParameterChanges& in
     data.process_mode = V3_REALTIME;
     data.symbolic_sample_size = V3_SAMPLE_32;
     data.nframes = block.frames;
-    data.num_input_buses = 1;
-    data.num_output_buses = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
+    if (block.frames > 0 || block.input[0] != nullptr)
+    {
+        data.num_input_buses = 1;
+        data.num_output_buses = 1;
+        data.inputs = &inputBus;
+        data.outputs = &outputBus;
+    }
     data.input_params = inputChanges.asInterface();
     data.output_params = outputChanges != nullptr ? outputChanges->asInterface() : nullptr;
 
-    const v3_result result = v3_cpp_obj(fProcessor)->process(fProcessor, &data);
-    if (outputChanges == nullptr)
-        return result;
-
-    for (int32_t i = 0; i < outputChanges->count(); ++i)
-    {
-        const ParameterQueue& queue = outputChanges->queueAt(i);
-        if (queue.pointCount() > 0)
-            setNormalised(queue.id(), queue.lastValue());
-    }
-    return result;
+    return v3_cpp_obj(fProcessor)->process(fProcessor, &data);
 }

@@ -29,6 +29,8 @@ struct ParameterEntry {
     bool isList() const { return (flags & V3_PARAM_IS_LIST) != 0; }
 };
 
+// A block of no frames with no channels (null buffers) is passed without
+// audio buses, as the SDK passes a parameter flush.
 struct StereoBlock {
     const float* input[2];
     float* output[2];
@@ -76,6 +78,10 @@ public:
     // controller, as a host does. A null `outputChanges` passes no list for
     // them, which VST3 allows.
     v3_result process(const StereoBlock& block, ParameterChanges& inputChanges, ParameterChanges* outputChanges);
+
+    // The processor's own call alone, as the host's audio thread makes it.
+    v3_result processOnly(const StereoBlock& block, ParameterChanges& inputChanges,
+                          ParameterChanges* outputChanges);
 
 private:
     PluginInstance() = default;
