@@ -56,17 +56,6 @@ constexpr Region kInputValue = { 624, 600, 80, 20 };
 constexpr Region kOutputValue = { 790, 600, 80, 20 };
 
 const char* const kDigits = "+-.0123456789VU ";
-const char* const kLabels = "ABCDEFGHIJKLMNOPQRSTUVWXYZ|+-.0123456789 ";
-const char* const kGains = "+-.0123456789dB ";
-
-std::string withoutBlanks(std::string text)
-{
-    std::string kept;
-    for (const char c : text)
-        if (c != ' ')
-            kept += c;
-    return kept;
-}
 
 // The number in a "%+.1f VU" readout; NaN when none can be read.
 double readingOf(const std::string& text)
@@ -247,32 +236,32 @@ void dragOutput(UserSession& user, Check& c)
 
 void presetChevrons(UserSession& user, Check& c)
 {
-    std::string name = c.textIn("preset", kPresetName, true, kLabels);
+    std::string name = c.textIn("preset", kPresetName, true, kLabelLetters);
     check(name == "MIXBUS-18", "the preset box names MIX BUS -18 at the start (read \"" + name + "\")");
     const double before = c.settledLevel();
 
     user.click(kNextChevron.x, kNextChevron.y);
-    bool shown = c.textBecomes("preset", kPresetName, true, kLabels, "TRACKING-20", name);
+    bool shown = c.textBecomes("preset", kPresetName, true, kLabelLetters, "TRACKING-20", name);
     check(shown, "the next-preset chevron names TRACKING -20 (read \"" + name + "\")");
     const double after = c.settledLevel();
     check(std::fabs(after - before) <= kLevelToleranceDb,
           "the chevron leaves the output level as it was: " + dB(before) + " then " + dB(after));
 
     user.click(kPreviousChevron.x, kPreviousChevron.y);
-    shown = c.textBecomes("preset", kPresetName, true, kLabels, "MIXBUS-18", name);
+    shown = c.textBecomes("preset", kPresetName, true, kLabelLetters, "MIXBUS-18", name);
     check(shown, "the previous-preset chevron names MIX BUS -18 again (read \"" + name + "\")");
 }
 
 void calButton(UserSession& user, Check& c)
 {
-    std::string title = c.textIn("cal", kCalTitle, true, kLabels);
+    std::string title = c.textIn("cal", kCalTitle, true, kLabelLetters);
     check(title == "CAL-18", "the CAL title reads CAL -18 at the start (read \"" + title + "\")");
     const double before = c.steadyReading();
     check(std::fabs(before) <= kReadingToleranceVu,
           "the tone at the calibration level reads 0 VU (read " + std::to_string(before) + ")");
 
     user.click(kCalButton.x, kCalButton.y);
-    const bool stepped = c.textBecomes("cal", kCalTitle, true, kLabels, "CAL-16", title);
+    const bool stepped = c.textBecomes("cal", kCalTitle, true, kLabelLetters, "CAL-16", title);
     check(stepped, "a click on CAL steps the title to CAL -16 (read \"" + title + "\")");
     // The needle takes its time to settle; a reading still on its way is read again.
     double after = std::nan("");
@@ -299,10 +288,10 @@ void expectPicture(Check& c, const Picture& picture, const std::string& after)
         const char* allowed;
         const char* expected;
     } texts[] = {
-        { "the preset box", kPresetName, kLabels, picture.preset },
-        { "the CAL title", kCalTitle, kLabels, picture.cal },
-        { "the Input value", kInputValue, kGains, picture.input },
-        { "the Output value", kOutputValue, kGains, picture.output },
+        { "the preset box", kPresetName, kLabelLetters, picture.preset },
+        { "the CAL title", kCalTitle, kLabelLetters, picture.cal },
+        { "the Input value", kInputValue, kGainLetters, picture.input },
+        { "the Output value", kOutputValue, kGainLetters, picture.output },
     };
     for (const auto& text : texts) {
         std::string read;

@@ -53,6 +53,15 @@ bool readPpm(const std::string& path, Screenshot& shot)
 
 } // namespace
 
+std::string withoutBlanks(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ')
+            kept += c;
+    return kept;
+}
+
 UserSession::UserSession(const std::string& title, const std::string& workDir)
     : fWorkDir(workDir)
 {

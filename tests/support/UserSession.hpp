@@ -30,6 +30,15 @@ struct Region {
     int height;
 };
 
+// The characters the meter's texts are read with: names and titles, and the
+// gain values under the knobs.
+constexpr const char* kLabelLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ|+-.0123456789 ";
+constexpr const char* kGainLetters = "+-.0123456789dB ";
+
+// A text as read, with its blanks left out (the reader's spacing of spaced
+// letters varies).
+std::string withoutBlanks(const std::string& text);
+
 class UserSession
 {
 public:

@@ -169,8 +169,6 @@ bool pointer(const std::string& arguments)
 constexpr Region kPresetName = { 615, 69, 270, 39 };
 constexpr Region kCalTitle = { 106, 730, 240, 39 };
 constexpr Region kInputValue = { 906, 897, 180, 36 };
-const char* const kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ|+-.0123456789 ";
-const char* const kValueLetters = "+-.0123456789dB ";
 constexpr int kReadTries = 40;
 
 // Reads a text of the view's picture, light on dark, until it says
@@ -182,10 +180,7 @@ std::string readUntil(EditorSession& session, UserSession& screen, const Region&
     for (int i = 0; i < kReadTries && text != expected; ++i) {
         for (int turn = 0; turn < 4; ++turn)
             session.runUntil([] { return true; });
-        text.clear();
-        for (const char c : screen.read(screen.capture("editor"), region, true, letters))
-            if (c != ' ')
-                text += c;
+        text = withoutBlanks(screen.read(screen.capture("editor"), region, true, letters));
     }
     return text;
 }
@@ -335,16 +330,16 @@ int runEditorChecks(const Arguments& arguments)
         // the controller while the view is open. The picture shows the
         // program, and the next edits start from its values.
         UserSession screen(host.id(), scratchFolder());
-        expectText(report, session, screen, "the Input value before the program change", kInputValue, kValueLetters,
+        expectText(report, session, screen, "the Input value before the program change", kInputValue, kGainLetters,
                    "+10.1dB");
         report.expectInt("the controller takes program 3", V3_OK,
                          v3_cpp_obj(controller)->set_parameter_normalised(controller, program->id, 3.0 / 6.0));
         expectText(report, session, screen, "the preset box after the host chose program 3", kPresetName,
-                   kNameLetters, "MASTER-10");
-        expectText(report, session, screen, "the CAL title after the host chose program 3", kCalTitle, kNameLetters,
+                   kLabelLetters, "MASTER-10");
+        expectText(report, session, screen, "the CAL title after the host chose program 3", kCalTitle, kLabelLetters,
                    "CAL-10");
         expectText(report, session, screen, "the Input value after the host chose program 3", kInputValue,
-                   kValueLetters, "+0.0dB");
+                   kGainLetters, "+0.0dB");
         pointer("mousemove --window " + window + " 226 834 click 1");
         expectOneEdit(report, session, handler, "a click on CAL after program 3 steps from its calibration",
                       calibration->id, 6.0 / 6.0);
